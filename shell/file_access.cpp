@@ -1,0 +1,162 @@
+#include "shell/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace zo::files {
+namespace fs = std::filesystem;
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// "*" matches any run, "?" one character, everything else itself without regard to case.
+// "*.*" matches every name, as it did on the old file system.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*") return true;
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (MatchesPattern(name.substr(skip), pattern.substr(1))) return true;
+        }
+        return false;
+    }
+    if (name.empty()) return false;
+    const bool same = pattern[0] == '?' || std::tolower(static_cast<unsigned char>(pattern[0])) ==
+                                               std::tolower(static_cast<unsigned char>(name[0]));
+    return same && MatchesPattern(name.substr(1), pattern.substr(1));
+}
+
+std::string FindCaseBlind(const fs::path& folder, const std::string& wanted) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (EqualsIgnoringCase(name, wanted)) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool IsFullPath(std::string_view name) {
+    return (!name.empty() && name[0] == '/') || (name.size() > 1 && name[1] == ':');
+}
+
+std::string Resolve(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || fs::exists(path, ec)) return path;
+    fs::path resolved;
+    bool first = true;
+    for (const fs::path& part : fs::path(path)) {
+        const std::string name = part.string();
+        fs::path candidate = first ? part : resolved / part;
+        if (name != "/" && name != "." && name != ".." && !name.empty() && !fs::exists(candidate, ec)) {
+            const std::string found = FindCaseBlind(first ? fs::path() : resolved, name);
+            if (!found.empty()) candidate = first ? fs::path(found) : resolved / found;
+        }
+        resolved = candidate;
+        first = false;
+    }
+    return resolved.string();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(Resolve(path), ec);
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(Resolve(path), ec);
+}
+
+std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string dir = Resolve(folder.empty() ? std::string(".") : folder);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] == '.') continue;  // hidden files are not listed
+        if (MatchesPattern(name, pattern)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile) {
+    const std::string target = Resolve(path);
+    const std::string temp = target + ".zo-tmp-" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    const std::string resolved = Resolve(path);
+    std::error_code ec;
+    if (resolved.empty() || fs::is_directory(resolved, ec)) return false;
+    file_ = std::fopen(resolved.c_str(), "rb");
+    return file_ != nullptr;
+}
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+    if (file_ == nullptr) return 0;
+    return std::fread(buffer, 1, size, file_);
+}
+
+void InputFile::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool OutputFile::Create(const std::string& path, bool privateFile) {
+    Close();
+    const std::string resolved = Resolve(path);
+    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
+    if (fd < 0) return false;
+    if (privateFile) ::fchmod(fd, 0600);  // an existing file keeps no wider mode than a new one
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) ::close(fd);
+    return file_ != nullptr;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+    if (file_ == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    return std::fflush(file_) == 0 && ok;
+}
+
+void OutputFile::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+}  // namespace zo::files

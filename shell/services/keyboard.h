@@ -1,0 +1,33 @@
+// The keyboard services of the desktop: the system-wide hook, the key state and the layout's key scans.
+// Key synthesis is not here: it goes through ZoSendChar of the filter library.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/services/types.h"
+
+namespace zo {
+
+class KeyboardHooks {
+public:
+    virtual ~KeyboardHooks() = default;
+    // Installs proc as a system-wide keyboard hook; 0 when that is not possible.
+    virtual HookHandle InstallKeyboardHook(HookProc proc) = 0;
+    virtual void RemoveHook(HookHandle hook) = 0;
+};
+
+class KeyState {
+public:
+    virtual ~KeyState() = default;
+    // Bit 0x80 is set while the key is down, as of the key event being handled.
+    virtual std::uint16_t GetKeyState(int vk) const = 0;
+};
+
+class KeyboardLayout {
+public:
+    virtual ~KeyboardLayout() = default;
+    // Low byte the virtual key, high byte 1 Shift, 2 Control, 4 Alt; 0xFFFF when no key types ch.
+    virtual std::uint16_t VkKeyScan(std::uint8_t ch) const = 0;
+};
+
+}  // namespace zo

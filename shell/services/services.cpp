@@ -1,0 +1,17 @@
+#include "shell/services/services.h"
+
+#include <cstdlib>
+
+namespace zo {
+namespace {
+Services* current = nullptr;
+}
+
+Services& services() {
+    if (current == nullptr) std::abort();  // a program run without a backend is a build fault
+    return *current;
+}
+
+void SetServices(Services* s) { current = s; }
+
+}  // namespace zo

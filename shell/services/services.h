@@ -1,0 +1,27 @@
+// The desktop services the program runs on, gathered once. A backend (simulated desktop, X11, Win32)
+// provides every one of them; the program reaches them through services().
+#pragma once
+
+#include "shell/services/clock.h"
+#include "shell/services/desktop_ui.h"
+#include "shell/services/frame_view.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/messages.h"
+
+namespace zo {
+
+struct Services {
+    KeyboardHooks& hooks;
+    KeyState& keyState;
+    KeyboardLayout& layout;
+    Clock& clock;
+    MessageQueue& messages;
+    DesktopUi& ui;
+    FrameView& frame;
+};
+
+// The services in force. Set once by the main (or a test) before the program starts; never null afterwards.
+Services& services();
+void SetServices(Services* current);
+
+}  // namespace zo
