@@ -1,1 +1,42 @@
-int main() { return 0; }
+// zo_sim [--layout us|de|fr] [--clock YYYY-MM-DDTHH:MM:SS] DIR < script
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/sim/scenario_runner.h"
+
+int main(int argc, char** argv) {
+    zo::sim::ScenarioOptions options;
+    const char* usage = "usage: zo_sim [--layout us|de|fr] [--clock YYYY-MM-DDTHH:MM:SS] DIR < script\n";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--layout" || arg == "--clock") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--layout") {
+                const auto layout = zo::sim::ParseLayoutName(value);
+                if (!layout) {
+                    std::fprintf(stderr, "zo_sim: unknown layout '%s' (us, de or fr)\n", value.c_str());
+                    return 2;
+                }
+                options.layout = *layout;
+            } else {
+                const auto clock = zo::sim::ParseClock(value);
+                if (!clock) {
+                    std::fprintf(stderr, "zo_sim: bad clock '%s' (YYYY-MM-DDTHH:MM:SS)\n", value.c_str());
+                    return 2;
+                }
+                options.clock = *clock;
+            }
+        } else if (!arg.empty() && arg[0] != '-' && options.programFolder.empty()) {
+            options.programFolder = arg;
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (options.programFolder.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return zo::sim::RunScenario(options, std::cin, std::cout);
+}

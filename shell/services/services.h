@@ -4,7 +4,6 @@
 
 #include "shell/services/clock.h"
 #include "shell/services/desktop_ui.h"
-#include "shell/services/frame_view.h"
 #include "shell/services/keyboard.h"
 #include "shell/services/messages.h"
 
@@ -17,7 +16,6 @@ struct Services {
     Clock& clock;
     MessageQueue& messages;
     DesktopUi& ui;
-    FrameView& frame;
 };
 
 // The services in force. Set once by the main (or a test) before the program starts; never null afterwards.

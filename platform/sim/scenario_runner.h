@@ -1,0 +1,27 @@
+// The scenario runner: the whole program on the simulated desktop, driven by a script of user actions,
+// reporting what happens as one JSON object a line.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "platform/sim/keyboard_layouts.h"
+#include "shell/services/types.h"
+
+namespace zo::sim {
+
+struct ScenarioOptions {
+    LayoutId layout = LayoutId::Us;
+    LocalTime clock{2026, 1, 1, 9, 0, 0};
+    std::string programFolder;  // plays the program's folder
+};
+
+// Runs the script to its end, then closes the program as the Close command does. Returns the program's
+// exit status, or 2 after a script error.
+int RunScenario(const ScenarioOptions& options, std::istream& script, std::ostream& out);
+
+// "YYYY-MM-DDTHH:MM:SS"
+std::optional<LocalTime> ParseClock(const std::string& text);
+
+}  // namespace zo::sim

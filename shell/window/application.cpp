@@ -1,0 +1,23 @@
+#include "shell/window/application.h"
+
+#include "shell/services/services.h"
+#include "shell/window/frame_window.h"
+#include "shell/window/front_end.h"
+
+namespace zo::ui {
+
+int Application::Run() {
+    InitMainWindow();
+    FrameWindow* frame = mainWindow_;
+    if (frame == nullptr) return exitStatus_;
+    frame->Create();
+    if (FrontEnd* shown = frontEnd()) shown->FrameOpened(*frame);
+    while (!frame->Closed()) {
+        services().messages.WaitForMessage();
+        services().messages.DispatchWaitingMessages();
+    }
+    if (FrontEnd* shown = frontEnd()) shown->FrameClosed(*frame);
+    return exitStatus_;
+}
+
+}  // namespace zo::ui
