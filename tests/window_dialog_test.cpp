@@ -42,14 +42,14 @@ const res::DialogTemplate& TestTemplate() {
          ControlOf(ControlKind::MultiLineEdit, 11, "", style::kReadOnly),
          ControlOf(ControlKind::ListBox, 12, "", style::kNotify), ControlOf(ControlKind::ComboBox, 13),
          ControlOf(ControlKind::CheckBox, 14, "Fast"), ControlOf(ControlKind::Static, 15, "No Error"),
-         ControlOf(ControlKind::DefaultPushButton, 20, "OK"), ControlOf(ControlKind::PushButton, 21, "Cancel"),
-         ControlOf(ControlKind::PushButton, 30, "Browse")}};
+         ControlOf(ControlKind::DefaultPushButton, 20, "OK"),
+         ControlOf(ControlKind::PushButton, 21, "Cancel"), ControlOf(ControlKind::PushButton, 30, "Browse")}};
     return t;
 }
 
 // Buttons 20 and 21 are the dialog's own OK and Cancel, as the Preferences dialog has them.
 class TestDialog : public ui::Dialog {
-public:
+  public:
     TestDialog() : ui::Dialog(nullptr, TestTemplate()) {}
     void SetupWindow() override {
         ++setups;
@@ -80,18 +80,19 @@ public:
 
 // A window that counts what was posted to it while a dialog runs.
 class Counter : public ui::Window {
-public:
+  public:
     void OnCommand(int id) override { seen.push_back(id); }
     std::vector<int> seen;
 };
 
 class WindowDialog : public ::testing::Test {
-protected:
+  protected:
     WindowDialog() {
         SetServices(&services_);
         desk_.SetIdleHandler([this] {
             if (steps_.empty()) {
-                if (!frontEnd_.AnythingOpen()) return false;
+                // A box open or nothing open: the desktop answers the box with OK, or nothing waits.
+                if (desk_.MessageBoxOpen() || !frontEnd_.AnythingOpen()) return false;
                 ADD_FAILURE() << "steps ran out with a dialog open";
                 return frontEnd_.Escape();
             }
@@ -191,8 +192,8 @@ TEST_F(WindowDialog, HeadlessActsOnlyOnWhatTheControlIs) {
     steps_.push_back([&] {
         EXPECT_TRUE(frontEnd_.SetText(10, "abcdefgh"));
         EXPECT_EQ(dialog.ControlById(10)->Text(), "abcde");  // the edit's limit holds
-        EXPECT_FALSE(frontEnd_.SetText(11, "x"));             // read-only
-        EXPECT_FALSE(frontEnd_.SetText(15, "x"));             // a static
+        EXPECT_FALSE(frontEnd_.SetText(11, "x"));            // read-only
+        EXPECT_FALSE(frontEnd_.SetText(15, "x"));            // a static
         EXPECT_FALSE(frontEnd_.SetText(77, "x"));
 
         EXPECT_TRUE(frontEnd_.Select(12, "three"));
@@ -203,7 +204,7 @@ TEST_F(WindowDialog, HeadlessActsOnlyOnWhatTheControlIs) {
         EXPECT_EQ(dialog.ControlById(12)->Selected(), -1);
         EXPECT_FALSE(frontEnd_.Select(10, "one"));
         EXPECT_EQ(dialog.notes, (std::vector<std::pair<int, int>>{{12, ui::kNotifySelectionChange},
-                                                                   {12, ui::kNotifySelectionChange}}));
+                                                                  {12, ui::kNotifySelectionChange}}));
 
         EXPECT_TRUE(frontEnd_.Check(14, true));
         EXPECT_TRUE(dialog.ControlById(14)->Checked());
@@ -268,22 +269,21 @@ TEST(WindowControl, EditsKeepTheirLimitOtherControlsTheirText) {
 TEST(WindowControl, PrefixSearchStartsAfterTheGivenItemAndWraps) {
     ui::Control combo(ControlOf(ControlKind::ComboBox, 1));
     EXPECT_EQ(combo.FindPrefix("a", 0), -1);  // empty list
-    for (const char* item : {"CPP.KDF", "CPPX.KDF", "basic.kdf", "cpp2.kdf", "\xC9T\xC9.KDF"}) combo.AddItem(item);
+    for (const char* item : {"CPP.KDF", "CPPX.KDF", "basic.kdf", "cpp2.kdf", "\xC9T\xC9.KDF"})
+        combo.AddItem(item);
     const struct {
         const char* prefix;
         int startAfter, found;
     } cases[] = {
-        {"CPP", 0, 1},        // from the second item on: CPPX before CPP
-        {"cpp.kdf", 0, 0},    // only the first matches: found after wrapping
-        {"cpp", 1, 3},        // lower-case item, letter case ignored
-        {"cpp", 3, 0},        // wraps past the last item
-        {"BASIC", 0, 2},
-        {"CPP", -1, 0},       // -1: the whole list from the first item
-        {"CPP", 99, 0},       // a start outside the list: likewise
-        {"\xE9t\xE9", 0, 4},  // accented letters fold as the system's character set does
-        {"CPP.KDFX", 0, -1},  // longer than every item
-        {"x", 0, -1},
-        {"", 2, 3},           // an empty prefix matches the next item
+        {"CPP", 0, 1},                        // from the second item on: CPPX before CPP
+        {"cpp.kdf", 0, 0},                    // only the first matches: found after wrapping
+        {"cpp", 1, 3},                        // lower-case item, letter case ignored
+        {"cpp", 3, 0},                        // wraps past the last item
+        {"BASIC", 0, 2},     {"CPP", -1, 0},  // -1: the whole list from the first item
+        {"CPP", 99, 0},                       // a start outside the list: likewise
+        {"\xE9t\xE9", 0, 4},                  // accented letters fold as the system's character set does
+        {"CPP.KDFX", 0, -1},                  // longer than every item
+        {"x", 0, -1},        {"", 2, 3},      // an empty prefix matches the next item
     };
     for (const auto& c : cases) EXPECT_EQ(combo.FindPrefix(c.prefix, c.startAfter), c.found) << c.prefix;
     ui::Control signs(ControlOf(ControlKind::ListBox, 2));

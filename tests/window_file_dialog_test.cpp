@@ -25,15 +25,18 @@ constexpr const char* kFilter = "MACRO|*.KMA|ALL|*.*|";
 
 // A macro folder with A.KMA, a read-only R.KMA, NOTES.TXT and a sub-folder SUB holding B.KMA.
 class WindowFileDialog : public ::testing::Test {
-protected:
+  protected:
     WindowFileDialog() {
         SetServices(&services_);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("zo_window_files_" + std::to_string(::getpid()) + "_" + info->name());
+        dir_ = fs::temp_directory_path() /
+               ("zo_window_files_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "SUB");
-        for (const char* name : {"A.KMA", "R.KMA", "NOTES.TXT", "SUB/B.KMA"}) std::ofstream(dir_ / name) << "x";
-        fs::permissions(dir_ / "R.KMA", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        for (const char* name : {"A.KMA", "R.KMA", "NOTES.TXT", "SUB/B.KMA"})
+            std::ofstream(dir_ / name) << "x";
+        fs::permissions(dir_ / "R.KMA",
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     ~WindowFileDialog() override {
         fs::remove_all(dir_);
@@ -45,7 +48,8 @@ protected:
         steps_.assign(steps.begin(), steps.end());
         desk_.SetIdleHandler([this] {
             if (steps_.empty()) {
-                if (!frontEnd_.AnythingOpen()) return false;
+                // A box open or nothing open: the desktop answers the box with OK, or nothing waits.
+                if (desk_.MessageBoxOpen() || !frontEnd_.AnythingOpen()) return false;
                 ADD_FAILURE() << "steps ran out with a file dialog open";
                 return frontEnd_.Escape();
             }
@@ -84,7 +88,8 @@ TEST(WindowFileFilter, PairsDescriptionsWithPatterns) {
     EXPECT_TRUE(ui::ParseFileFilter("").empty());
 }
 
-// Each answer with the flags the macro commands pass; a box is answered OK (so an overwrite is not confirmed).
+// Each answer with the flags the macro commands pass; a box is answered OK (so an overwrite is not
+// confirmed).
 TEST_F(WindowFileDialog, ChecksTheFlagsAskFor) {
     constexpr unsigned kLoad = 0x1000 | ui::ofn::kOpenFixed, kSave = 0x8000 | ui::ofn::kSaveFixed;
     const struct {
@@ -132,7 +137,8 @@ TEST_F(WindowFileDialog, ChecksTheFlagsAskFor) {
         const std::string name = std::string(c.answer).substr(std::string(c.answer).find_first_not_of(' '));
         EXPECT_EQ(boxes.back().text, name + "\n" + c.box);
         EXPECT_EQ(boxes.back().caption, c.kind == FileDialogKind::Open ? "Open" : "Save As");
-        EXPECT_EQ(boxes.back().number & 0x0F, std::string(c.box).find("Replace") != std::string::npos ? 0x04u : 0x00u);
+        EXPECT_EQ(boxes.back().number & 0x0F,
+                  std::string(c.box).find("Replace") != std::string::npos ? 0x04u : 0x00u);
     }
 }
 
@@ -140,10 +146,12 @@ TEST_F(WindowFileDialog, OpenTakesRelativeNamesInItsFolderAndRetriesAfterARefusa
     std::string path = "unchanged";
     Steps({[&] {
                ASSERT_NE(frontEnd_.CurrentFileDialog(), nullptr);
-               EXPECT_EQ(frontEnd_.CurrentFileDialog()->ListFiles(), (std::vector<std::string>{"A.KMA", "R.KMA"}));
+               EXPECT_EQ(frontEnd_.CurrentFileDialog()->ListFiles(),
+                         (std::vector<std::string>{"A.KMA", "R.KMA"}));
                EXPECT_EQ(frontEnd_.AnswerFile("MISSING.KMA"), FileAnswer::Refused);
                EXPECT_EQ(path, "unchanged");
            },
+           [&] { desk_.AnswerMessageBox(1); },
            [&] { EXPECT_EQ(frontEnd_.AnswerFile("SUB"), FileAnswer::FolderChanged); },
            [&] {
                EXPECT_EQ(frontEnd_.CurrentFileDialog()->Folder(), In("SUB"));
@@ -152,7 +160,8 @@ TEST_F(WindowFileDialog, OpenTakesRelativeNamesInItsFolderAndRetriesAfterARefusa
     EXPECT_TRUE(ui::AskOpenFileName(nullptr, kFilter, path, dir_.string(), 0x1000));
     EXPECT_EQ(path, In("SUB/b.kma"));  // full, in the folder the dialog showed, as typed
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "MISSING.KMA\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_EQ(Boxes()[0].text,
+              "MISSING.KMA\nFile not found.\nPlease verify the correct file name was given.");
     EXPECT_EQ(Boxes()[0].number, 0x30u);
     const auto events = frontEnd_.Events();
     ASSERT_EQ(events.size(), 2u);
@@ -203,7 +212,8 @@ TEST_F(WindowFileDialog, CancelLeavesThePathAlone) {
 }
 
 TEST_F(WindowFileDialog, ListsTheChosenFilter) {
-    ui::FileDialogRequest request(FileDialogKind::Open, 0, dir_.string(), "MACRO|*.KMA|ALL|*.*|TEXT|*.TXT;*.KMA|", 0);
+    ui::FileDialogRequest request(FileDialogKind::Open, 0, dir_.string(),
+                                  "MACRO|*.KMA|ALL|*.*|TEXT|*.TXT;*.KMA|", 0);
     request.SetFilterIndex(1);
     EXPECT_EQ(request.ListFiles(), (std::vector<std::string>{"A.KMA", "NOTES.TXT", "R.KMA"}));
     request.SetFilterIndex(2);

@@ -7,7 +7,7 @@ namespace zo::ui {
 class FrameWindow;
 
 class Application {
-public:
+  public:
     Application() = default;
     virtual ~Application() = default;
     Application(const Application&) = delete;
@@ -27,7 +27,7 @@ public:
     void SetExitStatus(int status) { exitStatus_ = status; }
     int ExitStatus() const { return exitStatus_; }
 
-private:
+  private:
     FrameWindow* mainWindow_ = nullptr;
     int exitStatus_ = 0;
 };

@@ -27,7 +27,8 @@ unsigned char FoldCase(unsigned char c) {
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     if (prefix.size() > text.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (FoldCase(static_cast<unsigned char>(text[i])) != FoldCase(static_cast<unsigned char>(prefix[i]))) {
+        if (FoldCase(static_cast<unsigned char>(text[i])) !=
+            FoldCase(static_cast<unsigned char>(prefix[i]))) {
             return false;
         }
     }

@@ -18,7 +18,8 @@ const res::DialogTemplate& TemplateNamed(const std::string& name) {
 
 Dialog::Dialog(Window* parent, const std::string& templateName)
     : parent_(parent), templateName_(templateName), template_(&TemplateNamed(templateName)) {
-    for (const res::ControlTemplate& t : template_->controls) controls_.push_back(std::make_unique<Control>(t));
+    for (const res::ControlTemplate& t : template_->controls)
+        controls_.push_back(std::make_unique<Control>(t));
 }
 
 Dialog::Dialog(Window* parent, const res::DialogTemplate& tmpl)
@@ -27,7 +28,8 @@ Dialog::Dialog(Window* parent, const res::DialogTemplate& tmpl)
       template_(nullptr),
       ownTemplate_(std::make_unique<res::DialogTemplate>(tmpl)) {
     template_ = ownTemplate_.get();
-    for (const res::ControlTemplate& t : template_->controls) controls_.push_back(std::make_unique<Control>(t));
+    for (const res::ControlTemplate& t : template_->controls)
+        controls_.push_back(std::make_unique<Control>(t));
 }
 
 Dialog::~Dialog() = default;
@@ -42,7 +44,8 @@ Control* Dialog::ControlById(int id) {
 
 int Dialog::DefaultButtonId() const {
     for (const auto& control : controls_) {
-        if (control->Kind() == res::ControlKind::DefaultPushButton && control->Id() >= 0) return control->Id();
+        if (control->Kind() == res::ControlKind::DefaultPushButton && control->Id() >= 0)
+            return control->Id();
     }
     return kIdOk;
 }

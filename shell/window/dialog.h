@@ -15,7 +15,7 @@ inline constexpr int kIdOk = 1, kIdCancel = 2;
 inline constexpr int kNotifySelectionChange = 1;
 
 class Dialog {
-public:
+  public:
     // Builds every control of the template; a missing template is a build fault of the program (abort).
     Dialog(Window* parent, const std::string& templateName);
     // The same from a template the dialog copies and keeps (dialogs not among the program's resources).
@@ -49,7 +49,7 @@ public:
     int DefaultButtonId() const;
     Window* Parent() const { return parent_; }
 
-private:
+  private:
     Window* parent_;
     std::string templateName_;
     const res::DialogTemplate* template_;

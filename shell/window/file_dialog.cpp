@@ -19,10 +19,13 @@ constexpr unsigned kBoxOkExclamation = 0x30, kBoxYesNoExclamation = 0x34;
 constexpr int kAnswerYes = 6;
 
 // A path written the old way ("C:\X\A.KMA") is kept as written; only paths of this system are made whole.
-bool IsDrivePath(const std::string& path) { return path.size() > 1 && path[1] == ':'; }
+bool IsDrivePath(const std::string& path) {
+    return path.size() > 1 && path[1] == ':';
+}
 
 char SeparatorOf(const std::string& folder) {
-    return IsDrivePath(folder) || (folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos)
+    return IsDrivePath(folder) ||
+                   (folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos)
                ? '\\'
                : '/';
 }
@@ -174,8 +177,9 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
     }
     // Only a save replaces a file, so only the save dialog asks.
     if (kind_ == FileDialogKind::Save && (flags_ & ofn::kOverwritePrompt) != 0 && exists) {
-        const int reply = services().ui.MessageBox(
-            owner_, name + "\nThis file already exists.\nReplace existing file?", Title(), kBoxYesNoExclamation);
+        const int reply =
+            services().ui.MessageBox(owner_, name + "\nThis file already exists.\nReplace existing file?",
+                                     Title(), kBoxYesNoExclamation);
         if (reply != kAnswerYes) return FileAnswer::Refused;
     }
     path_ = full;
@@ -189,13 +193,13 @@ void FileDialogRequest::Cancel() {
     done_ = true;
 }
 
-bool AskOpenFileName(Window* parent, const std::string& filter, std::string& path, const std::string& initialDir,
-                     unsigned flags) {
+bool AskOpenFileName(Window* parent, const std::string& filter, std::string& path,
+                     const std::string& initialDir, unsigned flags) {
     return RunFileDialog(FileDialogKind::Open, parent, filter, path, initialDir, flags | ofn::kOpenFixed);
 }
 
-bool AskSaveFileName(Window* parent, const std::string& filter, std::string& path, const std::string& initialDir,
-                     unsigned flags) {
+bool AskSaveFileName(Window* parent, const std::string& filter, std::string& path,
+                     const std::string& initialDir, unsigned flags) {
     return RunFileDialog(FileDialogKind::Save, parent, filter, path, initialDir, flags | ofn::kSaveFixed);
 }
 

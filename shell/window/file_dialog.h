@@ -34,7 +34,7 @@ enum class FileAnswer {
 };
 
 class FileDialogRequest {
-public:
+  public:
     FileDialogRequest(FileDialogKind kind, WindowHandle owner, std::string folder, std::string filter,
                       unsigned flags);
     FileDialogRequest(const FileDialogRequest&) = delete;
@@ -61,7 +61,7 @@ public:
     bool Confirmed() const { return confirmed_; }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     FileAnswer Refuse(const std::string& name, const char* reason);
 
     FileDialogKind kind_;
@@ -77,9 +77,9 @@ private:
 // Shows the modal file-open (file-save) dialog over parent, in initialDir with filter, with the fixed
 // flags added to flags, and handles the program's messages until it is answered. True and path set to the
 // chosen full path on OK; false, path unchanged, on Cancel or when no front end can show it.
-bool AskOpenFileName(Window* parent, const std::string& filter, std::string& path, const std::string& initialDir,
-                     unsigned flags);
-bool AskSaveFileName(Window* parent, const std::string& filter, std::string& path, const std::string& initialDir,
-                     unsigned flags);
+bool AskOpenFileName(Window* parent, const std::string& filter, std::string& path,
+                     const std::string& initialDir, unsigned flags);
+bool AskSaveFileName(Window* parent, const std::string& filter, std::string& path,
+                     const std::string& initialDir, unsigned flags);
 
 }  // namespace zo::ui

@@ -11,7 +11,9 @@ FrameWindow::FrameWindow(std::string caption, Window* client) : caption_(std::mo
     SetClient(client);
 }
 
-FrameWindow::~FrameWindow() { SetClient(nullptr); }
+FrameWindow::~FrameWindow() {
+    SetClient(nullptr);
+}
 
 void FrameWindow::SetClient(Window* client) {
     if (client_ != nullptr && client_->Owner() == this) client_->SetOwner(nullptr);
@@ -42,7 +44,8 @@ void FrameWindow::Setup() {
 
 void FrameWindow::MenuCommand(int commandId) {
     if (client_ == nullptr || client_->Handle() == 0 || ModalOpen()) return;
-    services().messages.PostMessage(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId), 0);
+    services().messages.PostMessage(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId),
+                                    0);
 }
 
 void FrameWindow::PaintClient(PaintContext& context) {

@@ -14,7 +14,7 @@
 namespace zo::ui {
 
 class FrameWindow : public Window, public FrameView {
-public:
+  public:
     FrameWindow() = default;
     // The client is not owned; it fills the frame, and closing it closes the frame.
     FrameWindow(std::string caption, Window* client);
@@ -55,7 +55,7 @@ public:
     void InvalidateFrame() override;
     void InvalidateClient() override;
 
-private:
+  private:
     static bool Take(bool& flag) {
         const bool was = flag;
         flag = false;

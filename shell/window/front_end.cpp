@@ -6,14 +6,24 @@ FrontEnd* current = nullptr;
 int modalDepth = 0;
 }  // namespace
 
-FrontEnd* frontEnd() { return current; }
+FrontEnd* frontEnd() {
+    return current;
+}
 
-void SetFrontEnd(FrontEnd* fe) { current = fe; }
+void SetFrontEnd(FrontEnd* fe) {
+    current = fe;
+}
 
-bool ModalOpen() { return modalDepth > 0; }
+bool ModalOpen() {
+    return modalDepth > 0;
+}
 
-ModalScope::ModalScope() { ++modalDepth; }
+ModalScope::ModalScope() {
+    ++modalDepth;
+}
 
-ModalScope::~ModalScope() { --modalDepth; }
+ModalScope::~ModalScope() {
+    --modalDepth;
+}
 
 }  // namespace zo::ui

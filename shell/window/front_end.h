@@ -10,7 +10,7 @@ class FileDialogRequest;
 class FrameWindow;
 
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
 
     // A modal dialog is open, its controls filled; it stays valid until DialogClosed. Modal things nest:
@@ -39,7 +39,7 @@ bool ModalOpen();
 
 // Held by a running modal dialog for as long as it runs.
 class ModalScope {
-public:
+  public:
     ModalScope();
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;

@@ -26,7 +26,9 @@ constexpr int kWidestRow = 1024;
 
 }  // namespace
 
-void TextCanvas::TextOut(int x, int y, const std::string& text) { texts_.push_back({x, y, text}); }
+void TextCanvas::TextOut(int x, int y, const std::string& text) {
+    texts_.push_back({x, y, text});
+}
 
 std::string TextCanvas::Row(int y) const {
     int left = 0;
@@ -48,7 +50,9 @@ std::string TextCanvas::Row(int y) const {
     return row;
 }
 
-HeadlessFrontEnd::HeadlessFrontEnd() : previous_(frontEnd()) { SetFrontEnd(this); }
+HeadlessFrontEnd::HeadlessFrontEnd() : previous_(frontEnd()) {
+    SetFrontEnd(this);
+}
 
 HeadlessFrontEnd::~HeadlessFrontEnd() {
     if (frontEnd() == this) SetFrontEnd(previous_);
@@ -59,7 +63,9 @@ void HeadlessFrontEnd::Emit(HeadlessEvent event) {
     if (listener_) listener_(event);
 }
 
-Dialog* HeadlessFrontEnd::CurrentDialog() const { return open_.empty() ? nullptr : open_.back().dialog; }
+Dialog* HeadlessFrontEnd::CurrentDialog() const {
+    return open_.empty() ? nullptr : open_.back().dialog;
+}
 
 FileDialogRequest* HeadlessFrontEnd::CurrentFileDialog() const {
     return open_.empty() ? nullptr : open_.back().file;
@@ -72,7 +78,8 @@ Control* HeadlessFrontEnd::ControlOnTop(int id) const {
 
 bool HeadlessFrontEnd::SetText(int id, const std::string& text) {
     Control* control = ControlOnTop(id);
-    if (control == nullptr || !IsEdit(control->Kind()) || (control->tmpl.style & res::style::kReadOnly) != 0) {
+    if (control == nullptr || !IsEdit(control->Kind()) ||
+        (control->tmpl.style & res::style::kReadOnly) != 0) {
         return false;
     }
     control->SetText(text);

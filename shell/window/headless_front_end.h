@@ -30,7 +30,7 @@ struct HeadlessEvent {
 // A paint context that keeps what was drawn: the text rows (later text overwrites earlier text at the
 // same row, column = pixels from the row's leftmost text) and the icons.
 class TextCanvas : public PaintContext {
-public:
+  public:
     struct Icon {
         int x, y;
         std::string name;
@@ -42,7 +42,7 @@ public:
 
     std::vector<Icon> icons;
 
-private:
+  private:
     struct Text {
         int x, y;
         std::string text;
@@ -51,7 +51,7 @@ private:
 };
 
 class HeadlessFrontEnd : public FrontEnd {
-public:
+  public:
     // Becomes the front end in force for its lifetime.
     HeadlessFrontEnd();
     ~HeadlessFrontEnd() override;
@@ -59,7 +59,9 @@ public:
     HeadlessFrontEnd& operator=(const HeadlessFrontEnd&) = delete;
 
     // Called as each event happens, before the dialog's modal loop starts: it may already act.
-    void SetEventListener(std::function<void(const HeadlessEvent&)> listener) { listener_ = std::move(listener); }
+    void SetEventListener(std::function<void(const HeadlessEvent&)> listener) {
+        listener_ = std::move(listener);
+    }
     const std::vector<HeadlessEvent>& Events() const { return events_; }
     std::vector<HeadlessEvent> TakeEvents() { return std::exchange(events_, {}); }
 
@@ -102,7 +104,7 @@ public:
     void FrameClosed(FrameWindow& frame) override;
     void FrameNeedsRepaint(FrameWindow& /*frame*/) override { ++repaints_; }
 
-private:
+  private:
     struct Open {
         Dialog* dialog;
         FileDialogRequest* file;

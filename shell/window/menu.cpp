@@ -34,9 +34,13 @@ Menu::Menu(const res::MenuTemplate& tmpl) : name_(tmpl.name) {
     }
 }
 
-MenuEntry* Menu::FindMutable(int commandId) { return commandId == 0 ? nullptr : FindIn(bar_, commandId); }
+MenuEntry* Menu::FindMutable(int commandId) {
+    return commandId == 0 ? nullptr : FindIn(bar_, commandId);
+}
 
-const MenuEntry* Menu::Find(int commandId) const { return commandId == 0 ? nullptr : FindIn(bar_, commandId); }
+const MenuEntry* Menu::Find(int commandId) const {
+    return commandId == 0 ? nullptr : FindIn(bar_, commandId);
+}
 
 bool Menu::Check(int commandId, bool checked) {
     MenuEntry* entry = FindMutable(commandId);

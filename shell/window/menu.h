@@ -13,15 +13,15 @@ struct MenuEntry {
     using Kind = res::MenuItem::Kind;
     Kind kind = Kind::Command;
     std::string caption;
-    int id = 0;               // command id; 0 for separators and pop-ups
+    int id = 0;  // command id; 0 for separators and pop-ups
     bool checked = false;
-    bool helpItem = false;    // flagged as the help item in the template
-    bool atRightEnd = false;  // on the bar: the help item or an item after it
+    bool helpItem = false;            // flagged as the help item in the template
+    bool atRightEnd = false;          // on the bar: the help item or an item after it
     std::vector<MenuEntry> children;  // of a pop-up
 };
 
 class Menu {
-public:
+  public:
     Menu() = default;
     explicit Menu(const res::MenuTemplate& tmpl);
 
@@ -36,7 +36,7 @@ public:
     bool Check(int commandId, bool checked);
     bool SetCaption(int commandId, const std::string& caption);
 
-private:
+  private:
     MenuEntry* FindMutable(int commandId);
 
     std::string name_;

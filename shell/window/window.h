@@ -10,14 +10,14 @@ namespace zo::ui {
 
 // What a window draws on; a front end provides it. Coordinates in pixels of the client area.
 class PaintContext {
-public:
+  public:
     virtual ~PaintContext() = default;
     virtual void TextOut(int x, int y, const std::string& text) = 0;  // 8-bit Windows-1252 text
     virtual void DrawIcon(int x, int y, const std::string& iconName) = 0;
 };
 
 class Window : public MessageHandler {
-public:
+  public:
     Window();
     // Gives the handle back to the queue that issued it.
     ~Window() override;
@@ -47,7 +47,7 @@ public:
     // Creation attributes, as the window asks for them.
     int x = 0, y = 0, width = 0, height = 0;
 
-private:
+  private:
     // Told by a window this one owns that it is going away.
     virtual void ForgetOwned(Window& /*owned*/) {}
 

@@ -1,0 +1,160 @@
+#include "platform/terminal/main_screen.h"
+
+#include <algorithm>
+
+#include "platform/sim/sim_editor.h"
+#include "shell/window/frame_window.h"
+
+namespace zo::term {
+namespace {
+
+// The strip is painted in pixels: text from x 35 on, lines 17 pixels apart, characters about 8 wide.
+constexpr int kTextLeftPixels = 35, kLinePixels = 17, kCharPixels = 8;
+constexpr int kStripTextCells = 51;  // the width the client blanks before each line
+constexpr int kTabWidth = 4;
+constexpr const char* kLampLabels[3] = {"Repl.", "Macro", "Status"};
+
+// A line of the editor as cells, tabs taken to the next stop; column maps a byte to its cell.
+std::u32string Expand(const std::string& line, int byteColumn, int& cellColumn) {
+    std::u32string out;
+    const std::u32string text = FromCp1252(line);
+    cellColumn = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<int>(i) == byteColumn) cellColumn = static_cast<int>(out.size());
+        if (text[i] == U'\t') {
+            do {
+                out += U' ';
+            } while (out.size() % kTabWidth != 0);
+        } else {
+            out += text[i];
+        }
+    }
+    if (cellColumn < 0) cellColumn = static_cast<int>(out.size());
+    return out;
+}
+
+}  // namespace
+
+void StripCanvas::TextOut(int x, int y, const std::string& text) {
+    std::u32string& line = lines_[(y + kLinePixels / 2) / kLinePixels == 0 ? 0 : 1];
+    const int column = std::max(0, x - kTextLeftPixels) / kCharPixels;
+    const std::u32string cells = FromCp1252(text);
+    if (line.size() < static_cast<std::size_t>(column) + cells.size()) {
+        line.resize(static_cast<std::size_t>(column) + cells.size(), U' ');
+    }
+    line.replace(static_cast<std::size_t>(column), cells.size(), cells);
+}
+
+void StripCanvas::DrawIcon(int /*x*/, int /*y*/, const std::string& iconName) { icon_ = iconName; }
+
+std::string StateDigits(std::string_view iconName) {
+    if (iconName.size() != 5 || !iconName.starts_with("ST")) return {};
+    for (char c : iconName.substr(2)) {
+        if (c != '0' && c != '1') return {};
+    }
+    return std::string(iconName.substr(2));
+}
+
+void MainScreen::DrawTooSmall(CellGrid& grid) {
+    const std::string first = "ZO Keys: the terminal is too small";
+    const std::string second = "it needs " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) +
+                               ", it has " + std::to_string(grid.Width()) + "x" + std::to_string(grid.Height());
+    const int y = std::max(0, grid.Height() / 2 - 1);
+    grid.Utf8(std::max(0, (grid.Width() - static_cast<int>(first.size())) / 2), y, first, {attr::kBold});
+    grid.Utf8(std::max(0, (grid.Width() - static_cast<int>(second.size())) / 2), y + 1, second);
+}
+
+void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu, const sim::SimEditor& editor,
+                      std::string_view layoutName, std::string_view notice, int& caretX, int& caretY) {
+    const int width = grid.Width(), height = grid.Height();
+    caretX = caretY = -1;
+
+    // Caption bar: the frame's icon, its caption, and the keyboard the simulated desktop has.
+    const Style bar{attr::kReverse, Colour::Default};
+    grid.Fill({0, 0, width, 1}, U' ', bar);
+    const std::string icon = frame != nullptr ? frame->IconName() : std::string();
+    const std::string caption = frame != nullptr ? frame->Caption() : std::string("ZO Keys");
+    const std::string title = (icon.empty() ? std::string() : "[" + icon + "] ") + caption;
+    grid.Text(1, 0, FromCp1252(title), {attr::kReverse | attr::kBold});
+    const std::string keyboard = "Keyboard: " + std::string(layoutName);
+    grid.Utf8(std::max(0, width - 1 - static_cast<int>(keyboard.size())), 0, keyboard, bar);
+
+    if (frame != nullptr) menu.DrawBar(grid, frame->GetMenu(), 1, width);
+
+    DrawStrip(grid, frame, {0, 2, width, 5});
+    DrawEditor(grid, editor, {0, 7, width, height - 8}, layoutName, caretX, caretY);
+
+    // The foot: a notice when there is one, else the keys of the front end itself.
+    const std::string hints = menu.Active() ? "Arrows choose, Enter takes, Esc leaves the menu"
+                                            : "F10 menu  Alt+letter menu  Ctrl+Q close";
+    grid.Fill({0, height - 1, width, 1});
+    if (!notice.empty()) {
+        grid.Utf8(1, height - 1, notice, {attr::kBold}, width - 2);
+    } else {
+        grid.Utf8(1, height - 1, hints, {attr::kDim}, width - 2);
+    }
+
+    if (frame != nullptr && menu.Active()) menu.DrawPopup(grid, frame->GetMenu(), 1, width);
+}
+
+void MainScreen::DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box) {
+    grid.Box(box);
+    StripCanvas canvas;
+    if (frame != nullptr) frame->PaintClient(canvas);
+    // The frame's own icon once it shows the state; before that the state the client paints.
+    std::string digits = frame != nullptr ? StateDigits(frame->IconName()) : std::string();
+    if (digits.empty()) digits = StateDigits(canvas.IconName());
+    for (int lamp = 0; lamp < 3; ++lamp) {
+        const int y = box.y + 1 + lamp;
+        Style style{attr::kDim, Colour::Default};
+        if (!digits.empty()) {
+            const bool on = digits[static_cast<std::size_t>(lamp)] == '1';
+            style = {attr::kBold, on ? Colour::Green : Colour::Red};
+        }
+        grid.Put(box.x + 2, y, glyph::kLamp, style);
+        grid.Utf8(box.x + 4, y, kLampLabels[lamp]);
+    }
+    grid.Put(box.x + 11, box.y + 1, glyph::kVertical, {attr::kDim});
+    grid.Put(box.x + 11, box.y + 2, glyph::kVertical, {attr::kDim});
+    grid.Put(box.x + 11, box.y + 3, glyph::kVertical, {attr::kDim});
+    const int textWidth = std::min(kStripTextCells, box.width - 14);
+    for (int line = 0; line < 2; ++line) {
+        grid.Text(box.x + 13, box.y + 1 + line, canvas.Line(line), {}, textWidth);
+    }
+}
+
+void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box,
+                            std::string_view layoutName, int& caretX, int& caretY) {
+    if (box.height < 3) return;
+    const std::u32string title = FromUtf8("Editor: the focused application (" + std::string(layoutName) + ")");
+    grid.Box(box, {attr::kDim}, title, {});
+    const int innerWidth = box.width - 2, innerHeight = box.height - 2;
+    const auto& lines = editor.Lines();
+    const int caretLine = editor.CaretLine();
+    if (caretLine < editorTop_) editorTop_ = caretLine;
+    if (caretLine >= editorTop_ + innerHeight) editorTop_ = caretLine - innerHeight + 1;
+    editorTop_ = std::clamp(editorTop_, 0, std::max(0, static_cast<int>(lines.size()) - 1));
+
+    int caretCell = 0;
+    if (caretLine >= 0 && caretLine < static_cast<int>(lines.size())) {
+        Expand(lines[static_cast<std::size_t>(caretLine)], editor.CaretColumn(), caretCell);
+    }
+    if (caretCell < editorLeft_) editorLeft_ = caretCell;
+    if (caretCell >= editorLeft_ + innerWidth) editorLeft_ = caretCell - innerWidth + 1;
+
+    for (int row = 0; row < innerHeight; ++row) {
+        const int index = editorTop_ + row;
+        if (index >= static_cast<int>(lines.size())) break;
+        int ignored = 0;
+        const std::u32string shown = Expand(lines[static_cast<std::size_t>(index)], -1, ignored);
+        if (static_cast<int>(shown.size()) > editorLeft_) {
+            grid.Text(box.x + 1, box.y + 1 + row, std::u32string_view(shown).substr(static_cast<std::size_t>(editorLeft_)),
+                      {}, innerWidth);
+        }
+    }
+    caretX = box.x + 1 + caretCell - editorLeft_;
+    caretY = box.y + 1 + caretLine - editorTop_;
+    grid.Mark({caretX, caretY, 1, 1}, attr::kReverse);
+}
+
+}  // namespace zo::term

@@ -1,0 +1,60 @@
+// The main screen of the terminal front end: the frame's caption with its icon and the keyboard layout,
+// the menu bar, the client strip (three lamps, the last key, the typed word) and the simulated editor
+// with its caret, and a line of hints and notices at the foot.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/cell_grid.h"
+#include "platform/terminal/menu_view.h"
+#include "shell/window/window.h"
+
+namespace zo::ui {
+class FrameWindow;
+}
+namespace zo::sim {
+class SimEditor;
+}
+
+namespace zo::term {
+
+inline constexpr int kMinWidth = 64, kMinHeight = 12;
+
+// What the client paints, caught as the strip shows it: two text lines and the state icon's name.
+class StripCanvas : public ui::PaintContext {
+public:
+    void TextOut(int x, int y, const std::string& text) override;
+    void DrawIcon(int x, int y, const std::string& iconName) override;
+
+    // A text line (0 or 1) as cells, Windows-1252 turned into code points.
+    const std::u32string& Line(int line) const { return lines_[line == 0 ? 0 : 1]; }
+    const std::string& IconName() const { return icon_; }
+
+private:
+    std::u32string lines_[2];
+    std::string icon_;
+};
+
+// The digits of a state icon name "STxyz", or an empty string when the name is not one.
+std::string StateDigits(std::string_view iconName);
+
+class MainScreen {
+public:
+    // Draws everything but the dialogs. frame may be null (not yet shown, or gone). The caret is where
+    // the terminal's cursor should stand while nothing modal is open: caretX, caretY (-1 when hidden).
+    void Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu, const sim::SimEditor& editor,
+              std::string_view layoutName, std::string_view notice, int& caretX, int& caretY);
+
+    // The notice on a terminal below the smallest size the screen needs.
+    static void DrawTooSmall(CellGrid& grid);
+
+private:
+    void DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box);
+    void DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box, std::string_view layoutName,
+                    int& caretX, int& caretY);
+
+    int editorTop_ = 0, editorLeft_ = 0;
+};
+
+}  // namespace zo::term
