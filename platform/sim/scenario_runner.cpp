@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -93,6 +95,7 @@ private:
         switch (e.kind) {
             case DesktopEvent::Kind::Beep: Emit("{\"event\":\"beep\",\"type\":" + std::to_string(e.number) + "}"); break;
             case DesktopEvent::Kind::MessageBox:
+                open_.push_back(Open::Box);
                 Emit("{\"event\":\"messagebox\",\"text\":" + JsonString(e.text) + ",\"caption\":" +
                      JsonString(e.caption) + ",\"style\":" + std::to_string(e.number) + "}");
                 break;
@@ -104,9 +107,24 @@ private:
     }
 
     void OnFrontEndEvent(const ui::HeadlessEvent& e) {
-        if (e.kind == ui::HeadlessEvent::Kind::DialogOpened) {
+        using Kind = ui::HeadlessEvent::Kind;
+        if (e.kind == Kind::DialogOpened) {
+            open_.push_back(Open::Dialog);
+        } else if (e.kind == Kind::FileDialogOpened) {
+            open_.push_back(Open::FileDialog);
+        } else {
+            // The one closing is the innermost of its kind: its modal loop is the one that returned.
+            const Open kind = e.kind == Kind::DialogClosed ? Open::Dialog : Open::FileDialog;
+            for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+                if (*it == kind) {
+                    open_.erase(std::next(it).base());
+                    break;
+                }
+            }
+        }
+        if (e.kind == Kind::DialogOpened) {
             Emit("{\"event\":\"dialog\",\"name\":" + JsonString(e.templateName) + "}");
-        } else if (e.kind == ui::HeadlessEvent::Kind::FileDialogOpened) {
+        } else if (e.kind == Kind::FileDialogOpened) {
             Emit(std::string("{\"event\":\"filedialog\",\"kind\":\"") +
                  (e.fileKind == ui::FileDialogKind::Open ? "open" : "save") + "\",\"dir\":" + JsonString(e.folder) +
                  ",\"filter\":" + JsonString(e.filter) + ",\"flags\":" + std::to_string(e.flags) + "}");
@@ -140,14 +158,25 @@ private:
         return CloseEverything();
     }
 
-    // At the end of the script: whatever is open is dismissed, then the program is closed.
+    // What the user works with: the box, dialog or file dialog opened last. Modal loops nest, so it is also
+    // the innermost loop, the only one that can end now.
+    enum class Open { Box, Dialog, FileDialog };
+    bool OnTop(Open kind) const { return !open_.empty() && open_.back() == kind; }
+
+    // The box on top is answered; it counts as closed from now on, though its loop ends a little later.
+    void AnswerBox(int button) {
+        desktop_.AnswerMessageBox(button);
+        open_.pop_back();
+    }
+
+    // At the end of the script: whatever is open is dismissed, innermost first, then the program is closed.
     bool CloseEverything() {
-        if (desktop_.MessageBoxOpen()) {
-            desktop_.AnswerMessageBox(EscapeAnswer(desktop_.OpenMessageBox().number));
+        if (OnTop(Open::Box)) {
+            AnswerBox(EscapeAnswer(desktop_.OpenMessageBox().number));
             return true;
         }
-        if (frontEnd_.CurrentFileDialog() != nullptr) return frontEnd_.CancelFile();
-        if (frontEnd_.CurrentDialog() != nullptr) return frontEnd_.Escape();
+        if (OnTop(Open::FileDialog)) return frontEnd_.CancelFile();
+        if (OnTop(Open::Dialog)) return frontEnd_.Escape();
         if (!closePosted_ && Client() != nullptr) {
             closePosted_ = true;
             services().messages.PostMessage(Client()->Handle(), msg::kCommand, cmd::kClose, 0);
@@ -260,7 +289,7 @@ private:
         if (command == "menu") {
             const auto id = ParseInt(first);
             if (!id) return Error("menu: a command id expected");
-            if (frontEnd_.AnythingOpen() || desktop_.MessageBoxOpen()) return Error("menu: a modal window is open");
+            if (!open_.empty()) return Error("menu: a modal window is open");
             if (Frame() == nullptr) return Error("menu: no frame");
             Frame()->MenuCommand(*id);
             return true;
@@ -276,37 +305,39 @@ private:
         if (command == "click") {
             const auto id = ParseInt(first);
             if (!id) return Error("click: a control id expected");
-            if (desktop_.MessageBoxOpen()) {
-                desktop_.AnswerMessageBox(*id);
+            if (OnTop(Open::Box)) {
+                AnswerBox(*id);
                 return true;
             }
-            if (frontEnd_.CurrentDialog() == nullptr) return Error("click: no dialog is open");
+            if (OnTop(Open::FileDialog) && *id == ui::kIdCancel) return frontEnd_.CancelFile();
+            if (!OnTop(Open::Dialog)) return Error("click: no dialog is open");
             if (!frontEnd_.Click(*id)) return Error("click: no button " + first);
             return true;
         }
         if (command == "escape") {
-            if (desktop_.MessageBoxOpen()) {
-                desktop_.AnswerMessageBox(EscapeAnswer(desktop_.OpenMessageBox().number));
+            if (OnTop(Open::Box)) {
+                AnswerBox(EscapeAnswer(desktop_.OpenMessageBox().number));
                 return true;
             }
-            if (!frontEnd_.AnythingOpen()) return Error("escape: nothing is open");
+            if (open_.empty()) return Error("escape: nothing is open");
             frontEnd_.Escape();
             return true;
         }
         if (command == "file") {
-            if (frontEnd_.CurrentFileDialog() == nullptr || desktop_.MessageBoxOpen()) {
-                return Error("file: no file dialog is open");
-            }
+            if (!OnTop(Open::FileDialog)) return Error("file: no file dialog is open");
             const auto path = Utf8ToCp1252(rest);
             if (!path || path->empty()) return Error("file: a path expected");
-            const std::string full = (*path)[0] == '/' ? *path : PathsBeside(options_.programFolder).folder + *path;
+            // Made whole here: the dialog would take a relative path as relative to its own folder.
+            const std::string full =
+                (*path)[0] == '/' ? *path
+                                  : std::filesystem::absolute(PathsBeside(options_.programFolder).folder + *path)
+                                        .lexically_normal()
+                                        .string();
             frontEnd_.AnswerFile(full);
             return true;
         }
         if (command == "set" || command == "select" || command == "check") {
-            if (frontEnd_.CurrentDialog() == nullptr || desktop_.MessageBoxOpen()) {
-                return Error(command + ": no dialog is open");
-            }
+            if (!OnTop(Open::Dialog)) return Error(command + ": no dialog is open");
             const auto id = ParseInt(first);
             if (!id) return Error(command + ": a control id expected");
             const std::size_t textStart = rest.find(' ');
@@ -371,7 +402,7 @@ private:
 
     bool PrintDialog() {
         ui::Dialog* dialog = frontEnd_.CurrentDialog();
-        if (dialog == nullptr) return Error("print dialog: no dialog is open");
+        if (dialog == nullptr || !OnTop(Open::Dialog)) return Error("print dialog: no dialog is open");
         std::string json = "{\"event\":\"controls\",\"dialog\":" + JsonString(dialog->TemplateName()) + ",\"controls\":[";
         bool firstControl = true;
         for (const auto& control : dialog->Controls()) {
@@ -398,6 +429,7 @@ private:
     ui::HeadlessFrontEnd frontEnd_;
     ZO_Keys_Application* app_ = nullptr;
     std::deque<std::uint8_t> typing_;
+    std::vector<Open> open_;
     int lineNumber_ = 0;
     bool ended_ = false, failed_ = false, closePosted_ = false;
 };

@@ -1,0 +1,251 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+
+#include "platform/sim/sim_desktop.h"
+#include "platform/terminal/dialog_view.h"
+#include "platform/terminal/file_dialog_view.h"
+#include "platform/terminal/message_box_view.h"
+#include "platform/terminal/terminal_keys.h"
+#include "shell/services/services.h"
+#include "shell/window/dialog.h"
+#include "shell/window/file_dialog.h"
+#include "shell/window/frame_window.h"
+
+namespace zo::term {
+namespace {
+
+constexpr int kWaitMs = 250;
+constexpr int kCloseCommand = 199;
+
+// Set by the signal handlers, read by the idle handler; nothing else happens in a handler.
+volatile std::sig_atomic_t closeSignal = 0;
+
+void OnCloseSignal(int /*signal*/) { closeSignal = 1; }
+
+constexpr int kCaughtSignals[] = {SIGHUP, SIGTERM, SIGINT};
+struct sigaction previousActions[3];
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(sim::SimDesktop& desktop) : desktop_(desktop), previous_(ui::frontEnd()) {
+    ui::SetFrontEnd(this);
+    desktop_.SetIdleHandler([this] { return OnIdle(); });
+    desktop_.SetEventListener([this](const sim::DesktopEvent& event) { OnDesktopEvent(event); });
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    Stop();
+    desktop_.SetIdleHandler(nullptr);
+    desktop_.SetEventListener(nullptr);
+    if (ui::frontEnd() == this) ui::SetFrontEnd(previous_);
+}
+
+bool TerminalFrontEnd::Start() {
+    if (started_) return true;
+    // Caught before the screen opens, so that the curses library keeps its hands off them.
+    closeSignal = 0;
+    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) {
+        struct sigaction action{};
+        action.sa_handler = &OnCloseSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(kCaughtSignals[i], &action, &previousActions[i]);
+    }
+    if (!screen_.Open()) {
+        for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void TerminalFrontEnd::Stop() {
+    if (!started_) return;
+    screen_.Close();
+    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
+    started_ = false;
+}
+
+void TerminalFrontEnd::DialogOpened(ui::Dialog& dialog) {
+    Modal modal;
+    modal.dialog = std::make_unique<DialogView>(dialog);
+    modals_.push_back(std::move(modal));
+}
+
+void TerminalFrontEnd::DialogClosed(ui::Dialog& dialog) {
+    std::erase_if(modals_, [&dialog](const Modal& m) { return m.dialog && &m.dialog->dialog() == &dialog; });
+}
+
+void TerminalFrontEnd::FileDialogOpened(ui::FileDialogRequest& request) {
+    Modal modal;
+    modal.file = std::make_unique<FileDialogView>(request);
+    modals_.push_back(std::move(modal));
+}
+
+void TerminalFrontEnd::FileDialogClosed(ui::FileDialogRequest& request) {
+    std::erase_if(modals_, [&request](const Modal& m) { return m.file && &m.file->request() == &request; });
+}
+
+void TerminalFrontEnd::FrameClosed(ui::FrameWindow& frame) {
+    if (frame_ == &frame) frame_ = nullptr;
+    menu_.Deactivate();
+}
+
+void TerminalFrontEnd::OnDesktopEvent(const sim::DesktopEvent& event) {
+    switch (event.kind) {
+        case sim::DesktopEvent::Kind::MessageBox: {
+            Modal modal;
+            modal.box = std::make_unique<MessageBoxView>(event.text, event.caption, event.number);
+            modal.outOfMemory = event.text.starts_with("Plus de M\xE9moire");
+            modals_.push_back(std::move(modal));
+            break;
+        }
+        case sim::DesktopEvent::Kind::Beep:
+            screen_.Beep();
+            notice_ = event.number == kBeepExclamation ? "Beep (exclamation)" : "Beep";
+            break;
+        case sim::DesktopEvent::Kind::Help:
+            if (event.number == kHelpIndex) {
+                notice_ = "Help asked for " + ToUtf8(FromCp1252(event.text)) + " (no help viewer in a terminal)";
+            }
+            break;
+    }
+}
+
+void TerminalFrontEnd::DropStaleBoxes() {
+    // A box is only ever answered here, so one still listed is still open; the check guards the order.
+    while (!modals_.empty() && modals_.back().box && !desktop_.MessageBoxOpen()) modals_.pop_back();
+}
+
+void TerminalFrontEnd::AnswerBox(int answer) {
+    const bool outOfMemory = modals_.back().outOfMemory;
+    modals_.pop_back();
+    // After this report the program may end at once, without giving the terminal back.
+    if (outOfMemory) screen_.Suspend();
+    desktop_.AnswerMessageBox(answer);
+}
+
+void TerminalFrontEnd::Render() {
+    if (!screen_.IsOpen() || screen_.HungUp()) return;
+    CellGrid grid(screen_.Width(), screen_.Height());
+    int cursorX = -1, cursorY = -1;
+    if (grid.Width() < kMinWidth || grid.Height() < kMinHeight) {
+        MainScreen::DrawTooSmall(grid);
+    } else {
+        main_.Draw(grid, frame_, menu_, desktop_.editor(), desktop_.layoutTable().Name(), notice_, cursorX,
+                   cursorY);
+        for (Modal& modal : modals_) {
+            if (modal.dialog) modal.dialog->Draw(grid, cursorX, cursorY);
+            if (modal.file) modal.file->Draw(grid, cursorX, cursorY);
+            if (modal.box) {
+                modal.box->Draw(grid);
+                cursorX = cursorY = -1;
+            }
+        }
+    }
+    screen_.Show(grid, cursorX, cursorY);
+}
+
+bool TerminalFrontEnd::StepClosing() {
+    DropStaleBoxes();
+    if (!modals_.empty()) {
+        Modal& top = modals_.back();
+        if (top.box) {
+            AnswerBox(top.box->Dismissal());
+        } else if (top.dialog) {
+            ui::Dialog& dialog = top.dialog->dialog();
+            dialog.OnCommand(ui::kIdCancel);
+            if (!dialog.Ended()) dialog.EndDialog(ui::kIdCancel);
+        } else if (top.file) {
+            top.file->request().Cancel();
+        }
+        return true;
+    }
+    if (closePosted_ || frame_ == nullptr || frame_->Client() == nullptr || frame_->Client()->Handle() == 0) {
+        return false;
+    }
+    menu_.Deactivate();
+    services().messages.PostMessage(frame_->Client()->Handle(), msg::kCommand, kCloseCommand, 0);
+    closePosted_ = true;
+    return true;
+}
+
+bool TerminalFrontEnd::OnIdle() {
+    for (;;) {
+        if (closeSignal != 0 || screen_.HungUp()) closeRequested_ = true;
+        if (closeRequested_ && StepClosing()) return true;
+        DropStaleBoxes();
+        Render();
+        const auto started = std::chrono::steady_clock::now();
+        std::optional<TermKey> key;
+        if (screen_.HungUp() || !screen_.IsOpen()) {
+            poll(nullptr, 0, kWaitMs);
+        } else {
+            key = screen_.ReadKey(kWaitMs);
+        }
+        // Time passes on the desktop while the program waits for the user.
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        desktop_.AdvanceTime(static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
+        if (key && HandleKey(*key)) return true;
+    }
+}
+
+bool TerminalFrontEnd::HandleKey(const TermKey& key) {
+    if (key.code == KeyCode::Resize) return false;
+    notice_.clear();
+    if (key.code == KeyCode::Char && key.ctrl && !key.alt && (key.ch == U'q' || key.ch == U'c')) {
+        closeRequested_ = true;
+        return false;
+    }
+    DropStaleBoxes();
+    if (!modals_.empty()) {
+        Modal& top = modals_.back();
+        if (top.box) {
+            const int answer = top.box->HandleKey(key);
+            if (answer == 0) return false;
+            AnswerBox(answer);
+            return true;
+        }
+        bool rejected = false;
+        // The view may open boxes (and come back here) before it returns: nothing is kept across the call.
+        const bool used = top.dialog ? top.dialog->HandleKey(key, rejected) : top.file->HandleKey(key, rejected);
+        if (rejected) screen_.Beep();
+        if (used) return true;
+        return Forward(key);
+    }
+    if (frame_ != nullptr && menu_.Active()) {
+        const MenuView::Outcome outcome = menu_.HandleKey(frame_->GetMenu(), key);
+        if (outcome.command == 0) return false;
+        frame_->MenuCommand(outcome.command);
+        return true;
+    }
+    if (frame_ != nullptr && key.code == KeyCode::Function && key.fn == 10 && key.Plain()) {
+        menu_.Activate(frame_->GetMenu(), 0);
+        return false;
+    }
+    if (frame_ != nullptr && key.code == KeyCode::Char && key.alt && !key.ctrl) {
+        const MenuView::Outcome outcome = menu_.AltLetter(frame_->GetMenu(), key.ch);
+        if (outcome.command != 0) {
+            frame_->MenuCommand(outcome.command);
+            return true;
+        }
+        if (outcome.used) return false;
+    }
+    return Forward(key);
+}
+
+bool TerminalFrontEnd::Forward(const TermKey& key) {
+    const std::optional<Transitions> transitions = TransitionsOf(key, desktop_.layoutTable());
+    if (!transitions) {
+        notice_ = "No key of the " + std::string(desktop_.layoutTable().Name()) + " keyboard types " + KeyLabel(key);
+        return false;
+    }
+    desktop_.QueueUserAction(*transitions);
+    return true;
+}
+
+}  // namespace zo::term
