@@ -1,5 +1,5 @@
 // The sample definition files as a user meets them: every snippet with a cursor mark leaves the caret at
-// the mark in the editor, with the default cursor mode (columns first, then lines).
+// the mark in the editor, with the default cursor mode (columns first, then lines) and with the other.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,13 +24,18 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 }
 
 // The abbreviation typed at the start of an empty editor, with the file as the current definitions.
-nlohmann::json Expand(const std::string& kdf, const std::string& abbrev) {
-    const ScenarioRun run = RunScript("type " + abbrev + " \n", {.files = {{"DEF/cpp.kdf", kdf}}});
+nlohmann::json Expand(const std::string& kdf, const std::string& abbrev, const std::string& ini) {
+    ScenarioSetup setup{.files = {{"DEF/cpp.kdf", kdf}}};
+    if (!ini.empty()) setup.files.emplace_back("_zo_keys.ini", ini);
+    const ScenarioRun run = RunScript("type " + abbrev + " \n", setup);
     EXPECT_EQ(run.exitStatus, 0);
     return run.FinalState();
 }
 
-TEST(SampleSnippets, CaretEndsAtTheCursorMark) {
+class SampleSnippets : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleSnippets, CaretEndsAtTheCursorMark) {
+    const std::string ini = GetParam();
     int checked = 0;
     for (const char* name : {"cpp.kdf", "basic.kdf", "doc.kdf", "txt.kdf", "db.kdf"}) {
         const std::string path = std::string(ZO_SOURCE_DIR) + "/data/DEF/" + name;
@@ -47,13 +52,13 @@ TEST(SampleSnippets, CaretEndsAtTheCursorMark) {
             if (expansion.find("[CRSR]") == std::string::npos && expansion.find("[$") == std::string::npos) {
                 continue;
             }
-            const std::string shown = Expand(marked, abbrev)["editor"];
+            const std::string shown = Expand(marked, abbrev, ini)["editor"];
             const std::size_t at = shown.find(kStandIn);
             if (at == std::string::npos) continue;
             SCOPED_TRACE(std::string(name) + ": " + abbrev + "=" + expansion);
             const std::size_t lineStart = shown.rfind('\n', at) == std::string::npos ? 0 : shown.rfind('\n', at) + 1;
             const int line = static_cast<int>(std::count(shown.begin(), shown.begin() + static_cast<long>(at), '\n'));
-            const auto state = Expand(kdf, abbrev);
+            const auto state = Expand(kdf, abbrev, ini);
             EXPECT_EQ(state["editor"], Replaced(shown, std::string(1, kStandIn), ""));
             EXPECT_EQ(state["caret"], nlohmann::json::array({line, static_cast<int>(at - lineStart)}));
             ++checked;
@@ -61,6 +66,9 @@ TEST(SampleSnippets, CaretEndsAtTheCursorMark) {
     }
     EXPECT_GE(checked, 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(CursorModes, SampleSnippets, ::testing::Values("", "[ZO_KEYS]\nCRSR_MODE=0\n"),
+                         [](const auto& row) { return *row.param == 0 ? "Default" : "LineStart"; });
 
 }  // namespace
 }  // namespace zo::test

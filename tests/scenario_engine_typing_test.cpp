@@ -14,12 +14,6 @@ namespace {
 
 using sim::LayoutId;
 
-// Replaces "{DIR}" with the program folder of the run.
-std::string InFolder(std::string text, const std::string& folder) {
-    for (std::size_t at; (at = text.find("{DIR}")) != std::string::npos;) text.replace(at, 5, folder);
-    return text;
-}
-
 const char* const kHiMacro = "Hi there[ENTER]\n\rbye\n\r";
 
 struct TypingCase {
@@ -30,7 +24,7 @@ struct TypingCase {
     const char* script;  // what the user does
     const char* editor;  // the editor's text at the end
     int caretLine, caretColumn;
-    const char* lastStatus = nullptr;  // "{DIR}" is the program folder; nullptr: not checked
+    const char* lastStatus = nullptr;  // nullptr: not checked
     bool engineOn = true;
 };
 
@@ -49,8 +43,6 @@ const TypingCase kTypingCases[] = {
      3, "play macro OK"},
     {"DollarWordPlaysTheMacroOnFrench", LayoutId::French, "", "", "type say $$hi \n", "say Hi there\nbye", 1,
      3, "play macro OK"},
-    {"TwoDollarsAloneAskForTheNamelessFile", LayoutId::Us, "", "", "type say $$ \n", "say ", 0, 4,
-     "play macro open file error <{DIR}MACRO/.KMA>"},
     {"UnknownWordIsForgotten", LayoutId::Us, "ab=X\r\n", "", "type abc ab \n", "abc X", 0, 5},
 
     // The user may still hold the modifier of the trigger when the erase and the playback start.
@@ -109,7 +101,7 @@ TEST_P(TypingScenario, EditorShowsWhatTheUserMeant) {
     EXPECT_EQ(state["editor"], c.editor);
     EXPECT_EQ(state["caret"], nlohmann::json::array({c.caretLine, c.caretColumn}));
     if (c.lastStatus != nullptr) {
-        EXPECT_EQ(state["lastStatus"], InFolder(c.lastStatus, run.folder));
+        EXPECT_EQ(state["lastStatus"], c.lastStatus);
     }
     EXPECT_EQ(state["replaceOn"], c.engineOn);
     EXPECT_TRUE(run.All("error").empty());
@@ -118,7 +110,14 @@ TEST_P(TypingScenario, EditorShowsWhatTheUserMeant) {
 INSTANTIATE_TEST_SUITE_P(Cases, TypingScenario, ::testing::ValuesIn(kTypingCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(TypingScenario, OverlongWordKeepsItsFirst255Characters) {
+TEST(Typing, TwoDollarsAloneAskForTheNamelessFile) {
+    const ScenarioRun run = RunScript("type say $$ \n");
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.FinalState()["editor"], "say ");
+    EXPECT_EQ(run.FinalState()["lastStatus"], "play macro open file error <" + run.folder + "MACRO/.KMA>");
+}
+
+TEST(Typing, OverlongWordKeepsItsFirst255Characters) {
     const std::string letters(300, 'q');
     const ScenarioRun run = RunScript("type " + letters + "\nprint\ntype  ab \n",
                                       {.files = {{"DEF/cpp.kdf", "ab=X\r\n"}}});
@@ -127,7 +126,7 @@ TEST(TypingScenario, OverlongWordKeepsItsFirst255Characters) {
     EXPECT_EQ(run.FinalState()["editor"], letters + " X");
 }
 
-TEST(TypingScenario, TenCharactersWithDelay50TakeHalfASecond) {
+TEST(Typing, TenCharactersWithDelay50TakeHalfASecond) {
     // Three backspaces and ten characters, each followed by its pause; with DELAY 0 each still waits for the
     // tick count to move.
     const char* script = "print\ntype ab \nprint\n";

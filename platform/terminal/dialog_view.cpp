@@ -13,6 +13,7 @@ namespace {
 using K = res::ControlKind;
 
 constexpr int kUnitsPerColumn = 4, kUnitsPerRow = 8;
+constexpr int kClosedComboUnits = 12, kMultiLineUnits = 24;
 
 bool IsButton(K kind) { return kind == K::PushButton || kind == K::DefaultPushButton; }
 bool IsEdit(K kind) { return kind == K::Edit; }
@@ -70,9 +71,18 @@ void DrawIconCells(CellGrid& grid, const std::string& name, const Rect& r) {
 }  // namespace
 
 Rect CellsOf(const res::ControlTemplate& c) {
-    const int left = c.x / kUnitsPerColumn, top = c.y / kUnitsPerRow;
+    const int left = c.x / kUnitsPerColumn;
     const int right = (c.x + std::max(1, c.width) - 1) / kUnitsPerColumn;
-    const int bottom = (c.y + std::max(1, c.height) - 1) / kUnitsPerRow;
+    // A combo box's height is that of its open list; closed it is one line like an edit.
+    const int height = c.kind == K::ComboBox ? kClosedComboUnits : c.height;
+    const bool oneLine = height < kMultiLineUnits && c.kind != K::ListBox && c.kind != K::MultiLineEdit &&
+                         c.kind != K::GroupBox && c.kind != K::Frame && c.kind != K::Icon;
+    if (oneLine) {
+        // One line stands in the row of its middle, so that a label and the field beside it, a few
+        // units apart in height, share a row.
+        return {left, (c.y + height / 2 + 1) / kUnitsPerRow, right - left + 1, 1};
+    }
+    const int top = c.y / kUnitsPerRow, bottom = (c.y + std::max(1, c.height) - 1) / kUnitsPerRow;
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
@@ -268,16 +278,82 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
     }
 }
 
+namespace {
+
+// For each row of the dialog, the row it is shown in once it must fit into available rows.
+std::vector<int> FoldRows(const res::DialogTemplate& dialog, int rows, int available) {
+    std::vector<int> map(static_cast<std::size_t>(std::max(0, rows)));
+    for (int r = 0; r < rows; ++r) map[static_cast<std::size_t>(r)] = r;
+    if (rows <= available) return map;
+    // Rows a control needs: its line, the edges of a frame or list, a button's caption, an icon's lamps.
+    std::vector<bool> needed(map.size(), false), removed(map.size(), false);
+    const auto need = [&](int r) {
+        if (r >= 0 && r < rows) needed[static_cast<std::size_t>(r)] = true;
+    };
+    for (const res::ControlTemplate& c : dialog.controls) {
+        const Rect r = CellsOf(c);
+        need(r.y);
+        need(r.Bottom());
+        if (c.kind == K::Icon && !StateDigits(c.text).empty()) {
+            need(r.y + 1);
+            need(r.y + 2);
+        }
+        if (IsButton(c.kind)) need(r.y + r.height / 2);
+        if (c.kind == K::ListBox || c.kind == K::MultiLineEdit) need(r.y + 1);
+    }
+    // Each time, one row from the middle of the longest run of rows nothing needs.
+    for (int excess = rows - available; excess > 0; --excess) {
+        int bestStart = -1, bestLength = 0;
+        for (int r = 0; r < rows;) {
+            if (needed[static_cast<std::size_t>(r)] || removed[static_cast<std::size_t>(r)]) {
+                ++r;
+                continue;
+            }
+            int end = r;
+            while (end < rows && !needed[static_cast<std::size_t>(end)] && !removed[static_cast<std::size_t>(end)]) ++end;
+            if (end - r > bestLength) {
+                bestStart = r;
+                bestLength = end - r;
+            }
+            r = end;
+        }
+        if (bestStart < 0) break;
+        removed[static_cast<std::size_t>(bestStart + bestLength / 2)] = true;
+    }
+    int gone = 0;
+    for (int r = 0; r < rows; ++r) {
+        map[static_cast<std::size_t>(r)] = r - gone;
+        if (removed[static_cast<std::size_t>(r)]) ++gone;
+    }
+    return map;
+}
+
+}  // namespace
+
 void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     cursorX = cursorY = -1;
     const res::DialogTemplate& t = dialog_.Template();
-    const Rect client = ClientCellsOf(t);
+    Rect client = ClientCellsOf(t);
+    // Taller than the terminal: rows that hold nothing are folded away, lists grow shorter.
+    const std::vector<int> rowMap = FoldRows(t, client.height, grid.Height() - 2);
+    const auto mapRow = [&rowMap](int row) {
+        if (rowMap.empty()) return row;
+        return rowMap[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(rowMap.size()) - 1))];
+    };
+    if (!rowMap.empty()) client.height = rowMap.back() + 1;
+    const auto cellsOf = [&](const ui::Control& control) {
+        Rect r = CellsOf(control.tmpl);
+        const int top = mapRow(r.y), bottom = mapRow(r.Bottom());
+        r.y = top;
+        r.height = bottom - top + 1;
+        return r;
+    };
     Rect outer{0, 0, client.width + 2, client.height + 2};
     outer.x = std::max(0, (grid.Width() - outer.width) / 2);
     outer.y = std::max(0, (grid.Height() - outer.height) / 2);
-    // Larger than the terminal: the part with the focused control stays in sight.
+    // Still larger than the terminal: the part with the focused control stays in sight.
     if (const ui::Control* focused = Focused()) {
-        const Rect r = CellsOf(focused->tmpl);
+        const Rect r = cellsOf(*focused);
         if (outer.height > grid.Height()) {
             const int want = r.y + 1 + r.height;
             outer.y = std::min(0, grid.Height() - want - 1);
@@ -294,7 +370,7 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
 
     const int ox = outer.x + 1, oy = outer.y + 1;
     auto place = [&](const ui::Control& control) {
-        Rect r = CellsOf(control.tmpl);
+        Rect r = cellsOf(control);
         r.x += ox;
         r.y += oy;
         return r;
@@ -314,12 +390,13 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     for (const auto& control : dialog_.Controls()) {
         const K kind = control->Kind();
         if (kind == K::GroupBox || kind == K::Frame) continue;
-        DrawControl(grid, *control, place(*control), control.get() == focused, cursorX, cursorY);
+        DrawControl(grid, *control, place(*control), outer.Right() - 1, control.get() == focused, cursorX, cursorY);
     }
     // An open combo box list lies over everything else.
     if (dropped_ && focused != nullptr && focused->Kind() == K::ComboBox) {
         const Rect r = place(*focused);
-        const int rows = std::max(1, std::min(static_cast<int>(focused->Items().size()), std::max(1, r.height - 1)));
+        const int listRows = std::max(1, focused->tmpl.height / kUnitsPerRow - 2);
+        const int rows = std::max(1, std::min(static_cast<int>(focused->Items().size()), listRows));
         const Rect list{r.x, r.y + 1, r.width, rows + 2};
         grid.Fill(list);
         grid.Box(list);
@@ -375,8 +452,8 @@ void DialogView::DrawText(CellGrid& grid, const ui::Control& control, const Rect
     if (focused) grid.Mark({r.x, r.y, 1, 1}, attr::kBold);
 }
 
-void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const Rect& r, bool focused,
-                             int& cursorX, int& cursorY) {
+void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const Rect& r, int clientRight,
+                             bool focused, int& cursorX, int& cursorY) {
     const unsigned style = control.tmpl.style;
     const std::u32string text = FromCp1252(control.Text());
     switch (control.Kind()) {
@@ -393,6 +470,10 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 x += (width - length) / 2;
             } else if ((style & res::style::kRightAligned) != 0) {
                 x += width - length;
+            } else if ((style & res::style::kBorder) == 0) {
+                // A proportional font fits more letters in a label than cells do: it may run on to the
+                // dialog's edge, over nothing drawn yet.
+                width = std::max(width, clientRight - x + 1);
             }
             grid.Text(x, r.y, text, {}, width);
             break;
@@ -424,7 +505,7 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
         case K::CheckBox: {
             const Style look{static_cast<std::uint8_t>(focused ? attr::kReverse : attr::kNone)};
             grid.Text(r.x, r.y, control.Checked() ? U"[x]" : U"[ ]", look);
-            grid.Text(r.x + 4, r.y, text, {}, r.width - 4);
+            grid.Text(r.x + 4, r.y, text, {}, std::max(r.width - 4, clientRight - r.x - 3));
             break;
         }
         case K::PushButton:
@@ -437,8 +518,8 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 grid.Fill({r.x + 1, r.y + 1, r.width - 2, r.height - 2}, U' ', look);
                 grid.Text(r.x + 1, r.y + r.height / 2, Centred(text, r.width - 2), look);
             } else {
-                std::u32string shown = U"[" + Centred(text, std::max(static_cast<int>(text.size()) + 2, r.width - 2)) + U"]";
-                grid.Text(r.x, r.y, shown, look);
+                const std::u32string shown = U"[ " + text + U" ]";
+                grid.Text(r.x + std::max(0, (r.width - static_cast<int>(shown.size())) / 2), r.y, shown, look);
             }
             break;
         }

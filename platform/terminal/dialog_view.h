@@ -48,8 +48,8 @@ private:
     bool DropDownKey(ui::Control& control, const TermKey& key);
     void Select(ui::Control& control, int index);
     void Press(int id);
-    void DrawControl(CellGrid& grid, const ui::Control& control, const Rect& r, bool focused, int& cursorX,
-                     int& cursorY);
+    void DrawControl(CellGrid& grid, const ui::Control& control, const Rect& r, int clientRight, bool focused,
+                     int& cursorX, int& cursorY);
     void DrawList(CellGrid& grid, const ui::Control& control, const Rect& inner, int selected, bool focused);
     void DrawText(CellGrid& grid, const ui::Control& control, const Rect& r, bool focused);
     int& TopOf(const ui::Control& control) { return tops_[&control]; }

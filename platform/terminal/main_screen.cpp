@@ -81,7 +81,8 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
 
     if (frame != nullptr) menu.DrawBar(grid, frame->GetMenu(), 1, width);
 
-    DrawStrip(grid, frame, {0, 2, width, 5});
+    // The client is a small fixed strip: the lamps and the 51 cells the client blanks for its text.
+    DrawStrip(grid, frame, {0, 2, std::min(width, 14 + kStripTextCells + 1), 5});
     DrawEditor(grid, editor, {0, 7, width, height - 8}, layoutName, caretX, caretY);
 
     // The foot: a notice when there is one, else the keys of the front end itself.

@@ -1,0 +1,69 @@
+// The scenario runner with modal windows nested as the user can nest them (a hotkey still reaches the
+// program while a file dialog's box is open), and with a program folder given relative to the working
+// directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "tests/support/scenario.h"
+
+namespace zo::test {
+namespace {
+
+using nlohmann::json;
+
+TEST(ScenarioShellRunner, FileDialogOpenedOverABoxIsTheOneAnswered) {
+    const ScenarioRun run = RunScript(
+        "tap CTRL+F11\n"
+        "file NOFOLDER/x.KMA\n"  // the save dialog refuses it with a box
+        "tap ALT+F11\n"          // the load hotkey opens a second file dialog on top
+        "file MACRO/sample.KMA\n"
+        "print\n");
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.All("error").empty());
+    const auto dialogs = run.All("filedialog");
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1]["kind"], "open");
+    ASSERT_EQ(run.All("messagebox").size(), 1u);
+    EXPECT_EQ(run.State(0)["lastMacro"], run.folder + "MACRO/sample.KMA");
+}
+
+TEST(ScenarioShellRunner, EndOfScriptDismissesNestedModalWindowsInnermostFirst) {
+    // Left open at the end: the save dialog, its box, and a load dialog over both.
+    const ScenarioRun run = RunScript("tap CTRL+F11\nfile NOFOLDER/x.KMA\ntap ALT+F11\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.All("filedialog").size(), 2u);
+    EXPECT_EQ(run.FinalState()["lastMacro"], "NO MACRO USED");
+    EXPECT_TRUE(run.FinalState()["replaceOn"]);
+}
+
+TEST(ScenarioShellRunner, FileCommandWorksWithARelativeProgramFolder) {
+    const std::string parent = FreshFolder();
+    const std::string script = parent + "script.txt";
+    WriteFile(script, "tap SHIFT+F11\ntype ab\ntap SHIFT+F11\ntap CTRL+F11\nfile MACRO/mine.KMA\nprint\n");
+    WriteFile(parent + "prog/MACRO/sample.KMA", "x\n\r");
+    WriteFile(parent + "prog/DEF/cpp.kdf", "c1=from-cpp\r\n");
+    const std::string command =
+        "cd '" + parent + "' && '" + std::string(ZO_BIN_DIR) + "/zo_sim' prog < script.txt 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    std::istringstream lines(output);
+    json state;
+    for (std::string line; std::getline(lines, line);) {
+        const json e = json::parse(line, nullptr, false);
+        EXPECT_NE(e.value("event", ""), "messagebox") << line;
+        if (e.value("event", "") == "state" && state.is_null()) state = e;
+    }
+    EXPECT_EQ(state["lastMacro"], parent + "prog/MACRO/mine.KMA");
+    ScenarioRun files;
+    files.folder = parent + "prog/";
+    EXPECT_EQ(files.ReadFile("MACRO/mine.KMA"), "ab\n\r");
+}
+
+}  // namespace
+}  // namespace zo::test

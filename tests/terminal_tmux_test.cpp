@@ -1,0 +1,429 @@
+// The terminal front end end to end: zo_keys runs in a real terminal (a detached tmux session) from a
+// program folder of its own, keys go in with send-keys and the screen comes back with capture-pane. Every
+// check polls the screen (or the folder) until what it expects appears, within a bounded time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto kPollEvery = std::chrono::milliseconds(40);
+
+std::string BinDir() {
+    if (const char* dir = std::getenv("ZO_BIN_DIR"); dir != nullptr && *dir != '\0') return dir;
+    return ZO_BIN_DIR;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::string Run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TmuxAvailable() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
+
+// A program folder with zo_keys, its filter library and a copy of the sample data, and a terminal
+// running the program in it.
+class TerminalSession {
+public:
+    explicit TerminalSession(const std::string& arguments = "", int width = 120, int height = 40,
+                             const std::function<void(const fs::path&)>& prepare = {}) {
+        static std::atomic<int> counter{0};
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = "zo_term_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        folder_ = fs::temp_directory_path() / (name + "_" + info->name());
+        socket_ = name;
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* file : {"zo_keys", "libzo_hook.so"}) {
+            std::error_code ec;
+            fs::create_hard_link(fs::path(BinDir()) / file, folder_ / file, ec);
+            if (ec) fs::copy_file(fs::path(BinDir()) / file, folder_ / file, fs::copy_options::overwrite_existing);
+        }
+        for (const char* data : {"DEF", "MACRO"}) {
+            fs::copy(fs::path(ZO_SOURCE_DIR) / "data" / data, folder_ / data, fs::copy_options::recursive);
+        }
+        if (prepare) prepare(folder_);
+
+        // Sanitizer reports go to files in the folder, where the test looks for them.
+        std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+        std::string ubsan = std::getenv("UBSAN_OPTIONS") != nullptr ? std::getenv("UBSAN_OPTIONS") : "";
+        asan += (asan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "asan").string();
+        ubsan += (ubsan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "ubsan").string();
+        const std::string program = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=" + Quoted(asan) +
+                                    " UBSAN_OPTIONS=" + Quoted(ubsan) + " " + Quoted((folder_ / "zo_keys").string()) +
+                                    " " + arguments + "; echo $? > " + Quoted((folder_ / "exit_status").string());
+        // A working folder elsewhere: the program must find its files beside itself.
+        const std::string start = "cd / && " + Tmux() + " -f /dev/null new-session -d -s zo -x " +
+                                  std::to_string(width) + " -y " + std::to_string(height) + " " + Quoted(program);
+        started_ = std::system(start.c_str()) == 0;
+    }
+
+    ~TerminalSession() {
+        std::system((Tmux() + " kill-server > /dev/null 2>&1").c_str());
+        if (!::testing::Test::HasFailure()) fs::remove_all(folder_);
+    }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    bool Started() const { return started_; }
+    const fs::path& Folder() const { return folder_; }
+
+    // Keys by tmux's names ("F12", "S-F11", "BTab", "Enter", "C-q", "M-k").
+    void Keys(std::initializer_list<std::string> keys) {
+        std::string command = Tmux() + " send-keys -t zo";
+        for (const std::string& key : keys) command += " " + key;
+        std::system(command.c_str());
+    }
+    // Text typed as it stands.
+    void Type(const std::string& text) { std::system((Tmux() + " send-keys -t zo -l " + Quoted(text)).c_str()); }
+    void Resize(int width, int height) {
+        std::system((Tmux() + " resize-window -t zo -x " + std::to_string(width) + " -y " + std::to_string(height))
+                        .c_str());
+    }
+    // The terminal's hang-up: the server goes, and with it the terminal the program runs in.
+    void HangUp() { std::system((Tmux() + " kill-server > /dev/null 2>&1").c_str()); }
+
+    // The screen as text; with escapes, its colours and attributes as escape sequences too.
+    std::string Screen(bool escapes = false) const {
+        return Run(Tmux() + " capture-pane -p " + (escapes ? "-e " : "") + "-t zo 2>/dev/null");
+    }
+
+    // Polls the screen until check holds; false (and the last screen in the failure) when time runs out.
+    bool WaitUntil(const std::function<bool(const std::string&)>& check, const std::string& what,
+                   bool escapes = false) const {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        std::string screen;
+        while (std::chrono::steady_clock::now() < deadline) {
+            screen = Screen(escapes);
+            if (check(screen)) return true;
+            std::this_thread::sleep_for(kPollEvery);
+        }
+        ADD_FAILURE() << "waited in vain for " << what << "; the screen shows:\n" << Screen();
+        return false;
+    }
+    bool WaitFor(const std::string& text) const {
+        return WaitUntil([&text](const std::string& s) { return s.find(text) != std::string::npos; },
+                         "\"" + text + "\"");
+    }
+    bool WaitForNo(const std::string& text) const {
+        return WaitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
+                         "\"" + text + "\" to go");
+    }
+
+    // Polls until the file exists with content; its text, or empty when time runs out.
+    std::string WaitForFile(const std::string& name) const {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code ec;
+            if (fs::exists(folder_ / name, ec) && fs::file_size(folder_ / name, ec) > 0) {
+                // The file is written whole (renamed into place), or is a one-line status.
+                return ReadFile(folder_ / name);
+            }
+            std::this_thread::sleep_for(kPollEvery);
+        }
+        ADD_FAILURE() << "waited in vain for " << (folder_ / name) << "; the screen shows:\n" << Screen();
+        return {};
+    }
+
+    // The exit status the program ended with, once it has ended.
+    int ExitStatus() const {
+        const std::string text = WaitForFile("exit_status");
+        return text.empty() ? -1 : std::atoi(text.c_str());
+    }
+
+    // Reports the sanitizers wrote, if any.
+    std::string SanitizerReports() const {
+        std::string reports;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("asan") || name.starts_with("ubsan")) reports += ReadFile(entry.path());
+        }
+        return reports;
+    }
+
+private:
+    std::string Tmux() const { return "tmux -u -L " + socket_; }
+
+    fs::path folder_;
+    std::string socket_;
+    bool started_ = false;
+};
+
+// The colour of the lamp in front of label: 'R' red, 'G' green, '?' when the screen shows neither.
+char LampColour(const std::string& screenWithEscapes, const std::string& label) {
+    std::istringstream lines(screenWithEscapes);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(" " + label);
+        if (at == std::string::npos) continue;
+        const std::size_t lamp = line.rfind("\xE2\x97\x8F", at);  // the lamp's character
+        if (lamp == std::string::npos) continue;
+        // The colour in force at the lamp: the last colour of the escape sequences before it.
+        char colour = '?';
+        for (std::size_t esc = line.find("\x1b[", 0); esc != std::string::npos && esc < lamp;
+             esc = line.find("\x1b[", esc + 2)) {
+            const std::size_t end = line.find('m', esc);
+            if (end == std::string::npos || end > lamp) break;
+            std::istringstream parameters(line.substr(esc + 2, end - esc - 2));
+            for (std::string p; std::getline(parameters, p, ';');) {
+                if (p == "31") colour = 'R';
+                if (p == "32") colour = 'G';
+                if (p == "0" || p == "39") colour = '?';
+            }
+        }
+        return colour;
+    }
+    return '?';
+}
+
+class TerminalFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxAvailable()) {
+            FAIL() << "tmux is missing: the terminal front end's tests run zo_keys in tmux "
+                      "(scripts/setup.sh installs it)";
+        }
+    }
+
+    // The program has shown its main screen and takes keys.
+    static bool Ready(TerminalSession& session) {
+        if (!session.Started()) {
+            ADD_FAILURE() << "tmux could not start a session";
+            return false;
+        }
+        return session.WaitFor("[ 000 ]");
+    }
+
+    // Ends the program with Ctrl+Q and checks that it ended well.
+    static void CloseCleanly(TerminalSession& session) {
+        session.Keys({"C-q"});
+        EXPECT_EQ(session.ExitStatus(), 0);
+        EXPECT_EQ(session.SanitizerReports(), "");
+    }
+};
+
+TEST_F(TerminalFrontEndTest, AbbreviationAndSpaceExpandInTheEditor) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    EXPECT_TRUE(session.WaitFor("Keyboard: US"));
+    session.Type("inc");
+    // The strip's second line follows the word being typed.
+    EXPECT_TRUE(session.WaitUntil(
+        [](const std::string& s) { return s.find("Macro  \xE2\x94\x82 inc") != std::string::npos; },
+        "the typed word in the strip"));
+    session.Type(" ");
+    EXPECT_TRUE(session.WaitFor("#include <>"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, ReplaceHotkeyTurnsTheFirstLampRedAndBack) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    const auto lamp = [&session](char wanted) {
+        return session.WaitUntil([wanted](const std::string& s) { return LampColour(s, "Repl.") == wanted; },
+                                 std::string("the Repl. lamp ") + (wanted == 'R' ? "red" : "green"), true);
+    };
+    EXPECT_TRUE(lamp('G'));
+    session.Keys({"F12"});
+    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    EXPECT_TRUE(lamp('R'));
+    session.Keys({"F12"});
+    EXPECT_TRUE(session.WaitFor("[ST101] ZO Keys"));
+    EXPECT_TRUE(lamp('G'));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, RecordedKeysReplayWithThePlayHotkey) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"S-F11"});
+    EXPECT_TRUE(session.WaitFor("[ST111] ZO Keys"));
+    session.Type("hello");
+    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82hello "));
+    session.Keys({"S-F11"});
+    EXPECT_TRUE(session.WaitFor("[ST101] ZO Keys"));
+    session.Keys({"F11"});
+    EXPECT_TRUE(session.WaitFor("hellohello"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, HotkeyChangedInPreferencesActsAtOnceAndIsSaved) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("Preferences"));
+    session.Keys({"p"});
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F12]"));
+    // Back from the first field to the last hotkey: Cancel, the check box, OK, then "Replace ON / OFF".
+    session.Keys({"BTab", "BTab", "BTab", "BTab"});
+    session.Type("[F9]");
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("Fast mode"));
+    session.Keys({"F9"});
+    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    CloseCleanly(session);
+    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("REPLACE_KEY=[F9]"), std::string::npos);
+}
+
+TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("\xE2\x9C\x93 CPP"));  // the current definition file carries the check
+    // CPP, BASIC, DOC, TXT, DB, then (past the separator) Sleep.
+    session.Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});
+    EXPECT_TRUE(session.WaitForNo("Sleep =>"));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("\xE2\x9C\x93 Sleep => Replace + Macros"));
+    session.Keys({"s"});  // Status: the View dialog
+    EXPECT_TRUE(session.WaitFor("No Replace done yet"));
+    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    session.Keys({"M-k"});  // Keys, on the bar, by its underlined letter
+    EXPECT_TRUE(session.WaitFor("[SHIFT][F11]"));
+    EXPECT_TRUE(session.WaitFor("Replace ON/OFF"));
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("Replace ON/OFF"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, CloseFromTheMenuWritesTheSettings) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    EXPECT_FALSE(fs::exists(session.Folder() / "_zo_keys.ini"));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("Close"));
+    session.Keys({"c"});
+    EXPECT_EQ(session.ExitStatus(), 0);
+    const std::string ini = ReadFile(session.Folder() / "_zo_keys.ini");
+    EXPECT_NE(ini.find("[ZO_KEYS]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("REPLACE_KEY=[F12]"), std::string::npos) << ini;
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+TEST_F(TerminalFrontEndTest, HangUpWithADialogOpenStillSavesTheSettings) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    session.HangUp();
+    const std::string ini = session.WaitForFile("_zo_keys.ini");
+    // The open dialog was cancelled, not confirmed.
+    EXPECT_NE(ini.find("REPLACE_KEY=[F12]"), std::string::npos) << ini;
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+TEST_F(TerminalFrontEndTest, FileErrorBoxIsShownAndAnswered) {
+    TerminalSession session("", 120, 40, [](const fs::path& folder) { fs::remove(folder / "DEF" / "db.kdf"); });
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "Down", "Down", "Down", "Down", "Enter"});  // DEF File 5: DB
+    EXPECT_TRUE(session.WaitFor("FILE ERROR"));
+    EXPECT_TRUE(session.WaitFor("db.kdf"));
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("FILE ERROR"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, LoadMacroDialogChoosesTheMacroThePlayHotkeyPlays) {
+    TerminalSession session("", 120, 40, [](const fs::path& folder) {
+        std::ofstream(folder / "MACRO" / "greet.kma") << "Hello from a macro\n";
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"M-F11"});  // the load hotkey
+    EXPECT_TRUE(session.WaitFor("greet.kma"));
+    EXPECT_TRUE(session.WaitFor("MACRO (*.KMA)"));
+    session.Type("greet.kma");
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("MACRO (*.KMA)"));
+    session.Keys({"F11"});
+    EXPECT_TRUE(session.WaitFor("Hello from a macro"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, TooSmallTerminalSaysSoAndResizingRedraws) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Resize(40, 8);
+    EXPECT_TRUE(session.WaitFor("too small"));
+    session.Resize(80, 24);
+    EXPECT_TRUE(session.WaitFor("[ 000 ]"));
+    // A dialog taller than the terminal folds its empty rows away and still shows its foot.
+    session.Keys({"F10", "s"});
+    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, ChosenLayoutIsShownAndTypesItsOwnCharacters) {
+    TerminalSession session("--layout de");
+    ASSERT_TRUE(Ready(session));
+    EXPECT_TRUE(session.WaitFor("Keyboard: German (QWERTZ)"));
+    session.Type("\xC3\xBC\xC3\x9F" "yz");  // ü ß y z
+    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82\xC3\xBC\xC3\x9F" "yz"));
+    // A character no key of the layout types is refused with a word, not dropped silently.
+    session.Type("\xC2\xBD");  // ½
+    EXPECT_TRUE(session.WaitFor("No key of the German (QWERTZ) keyboard types"));
+    CloseCleanly(session);
+}
+
+TEST(TerminalMain, WithoutATerminalItExplainsAndExitsWithStatus2) {
+    const std::string command = Quoted(BinDir() + "/zo_keys") + " < /dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("not a terminal"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace zo
