@@ -71,6 +71,7 @@ const PlayCase kPlayCases[] = {
     {"TimeFieldAtDepth8TypesNothing", "ab=a[$ab][HH]\r\n", "", "aaaaaaaa15151515151515", 0, 22},
     {"MissingNestedAbbreviationIsSilent", "ab=x[$zz]y\r\n", "", "xy", 0, 2},
     {"NestedMacroFilePlaysItsLines", "ab=<[.hi]>\r\n", "", "<Hi there\nbye>", 1, 4, {}, "play macro OK"},
+    {"MacroFilePlayingItselfStopsAtDepth8", "ab=[.self]\r\n", "", "sssssss", 0, 7, {}, "play macro OK"},
 
     // The local clock, fixed at the start and going on with virtual time.
     {"DateAndTimeFields", "ab=[DAY].[MON].[YYYY] [YY] [HH]:[MM]:[SS]\r\n", "DELAY=0", "14.03.2026 26 15:09:26", 0,
@@ -103,6 +104,7 @@ TEST_P(PlayScenario, EditorReceivesTheExpansion) {
     const PlayCase& c = GetParam();
     const ScenarioRun run = RunScript(kScript, {.files = {{"DEF/cpp.kdf", c.kdf},
                                                           {"MACRO/hi.KMA", "Hi there[ENTER]\n\rbye\n\r"},
+                                                          {"MACRO/self.KMA", "s[.self]\n\r"},
                                                           {"_zo_keys.ini", std::string("[ZO_KEYS]\n") + c.ini + "\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     const auto state = run.State(1);
@@ -167,6 +169,14 @@ TEST(PlayTiming, HugeWaitsEndAndNegativeOnesDoNotPause) {
     EXPECT_EQ(run.State(1)["editor"], "abcd");
     EXPECT_GE(Elapsed(run), 2147483648);
     EXPECT_LT(Elapsed(run), 2147483648 + 100);
+}
+
+TEST(PlayLimits, MacroFileLineKeepsItsFirst4095Characters) {
+    const std::string line(5000, 'q');
+    const ScenarioRun run = RunScript("type $$long \n", {.files = {{"MACRO/long.KMA", line + "\n\rz\n\r"},
+                                                                 {"_zo_keys.ini", "[ZO_KEYS]\nDELAY=0\n"}}});
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.FinalState()["editor"], std::string(4095, 'q') + "z");
 }
 
 TEST(PlayPause, PlaybackWaitsForThePauseBox) {

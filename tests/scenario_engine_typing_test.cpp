@@ -45,15 +45,16 @@ const TypingCase kTypingCases[] = {
      3, "play macro OK"},
     {"UnknownWordIsForgotten", LayoutId::Us, "ab=X\r\n", "", "type abc ab \n", "abc X", 0, 5},
 
-    // The user may still hold the modifier of the trigger when the erase and the playback start.
-    {"ControlSpaceLeavesExactlyTheExpansion", LayoutId::Us, "ab=Hello[CR]World\r\n", "",
-     "type say ab\ntap CTRL+SPACE\n", "say Hello\nWorld", 1, 5},
-    {"ShiftSpaceTriggersLikeSpace", LayoutId::Us, "ab=Hello[CR]World\r\n", "", "type say ab\ntap SHIFT+SPACE\n",
-     "say Hello\nWorld", 1, 5},
-    {"ControlHeldOnIsReleasedBeforeTheErase", LayoutId::Us, "ab=Hello[CR]World\r\n", "",
-     "type say ab\ndown CTRL\ntap SPACE\nup CTRL\n", "say Hello\nWorld", 1, 5},
-    {"ShiftHeldOnIsReleasedBeforeTheErase", LayoutId::Us, "ab=Hello[CR]World\r\n", "",
-     "type say ab\ndown SHIFT\ntap SPACE\nup SHIFT\n", "say Hello\nWorld", 1, 5},
+    // The user may still hold the modifier of the trigger when the erase and the playback start. The
+    // expansion starts in lower case: a shifted key's own Shift release would end a held Shift.
+    {"ControlSpaceLeavesExactlyTheExpansion", LayoutId::Us, "ab=hi[CR]World\r\n", "",
+     "type say ab\ntap CTRL+SPACE\n", "say hi\nWorld", 1, 5},
+    {"ShiftSpaceTriggersLikeSpace", LayoutId::Us, "ab=hi[CR]World\r\n", "", "type say ab\ntap SHIFT+SPACE\n",
+     "say hi\nWorld", 1, 5},
+    {"ControlHeldOnIsReleasedBeforeTheErase", LayoutId::Us, "ab=hi[CR]World\r\n", "",
+     "type say ab\ndown CTRL\ntap SPACE\nup CTRL\n", "say hi\nWorld", 1, 5},
+    {"ShiftHeldOnIsReleasedBeforeTheErase", LayoutId::Us, "ab=hi[CR]World\r\n", "",
+     "type say ab\ndown SHIFT\ntap SPACE\nup SHIFT\n", "say hi\nWorld", 1, 5},
     {"EmptyAbbreviationPlaysWithoutErasing", LayoutId::Us, "=X\r\n", "", "type say  \n", "say  X", 0, 6},
     {"EmptyAbbreviationWaitsForControlToo", LayoutId::Us, "=x\r\n", "", "type say \ntap CTRL+SPACE\n", "say  x", 0,
      6},

@@ -19,7 +19,8 @@ json Control(const ScenarioRun& run, std::size_t n, int id) {
     return nullptr;
 }
 
-const ScenarioSetup kTwoFiles{.files = {{"DEF/cpp.kdf", "c1=from-cpp\r\n"}, {"DEF/doc.kdf", "d1=from-doc\r\n"}}};
+const ScenarioSetup kTwoFiles{
+    .files = {{"DEF/cpp.kdf", "c1=from-cpp\r\n"}, {"DEF/doc.kdf", "d1=from-doc\r\n"}}};
 
 std::string IniValue(const ScenarioRun& run, const std::string& key) {
     const std::string ini = run.ReadFile("_zo_keys.ini");
@@ -40,16 +41,16 @@ class ScenarioShellPreferencesHotkey : public ::testing::TestWithParam<HotkeyCas
 TEST_P(ScenarioShellPreferencesHotkey, ChangedPlayHotkeyActsAtOnce) {
     const HotkeyCase& c = GetParam();
     const ScenarioRun run = RunScript(std::string("tap SHIFT+F11\ntype hi\ntap SHIFT+F11\n") + c.engine +
-                                      "menu 197\n"
-                                      "set 3301 [F9]\n"
-                                      "click 10991\n"
-                                      "tap F11\n"
-                                      "print\n"
-                                      "tap F9\n"
-                                      "print\n"
-                                      "menu 999\n"
-                                      "print dialog\n"
-                                      "click 1\n",
+                                          "menu 197\n"
+                                          "set 3301 [F9]\n"
+                                          "click 10991\n"
+                                          "tap F11\n"
+                                          "print\n"
+                                          "tap F9\n"
+                                          "print\n"
+                                          "menu 999\n"
+                                          "print dialog\n"
+                                          "click 1\n",
                                       kTwoFiles);
     ASSERT_EQ(run.exitStatus, 0);
     // The old key plays nothing any more; the new one plays the recording, with the engine on or off.
@@ -83,8 +84,11 @@ TEST(ScenarioShellPreferences, FillsFromTheSettings) {
     EXPECT_EQ(Control(run, 0, 3103)["selected"], "doc.kdf");
     // No basic.kdf is listed: nothing is selected in row 2.
     EXPECT_EQ(Control(run, 0, 3102)["selected"], nullptr);
-    const std::vector<std::pair<int, const char*>> hotkeys{
-        {3301, "[F11]"}, {3302, "[SHIFT][F11]"}, {3303, "[ALT][F11]"}, {3304, "[CTRL][F11]"}, {3305, "[F12]"}};
+    const std::vector<std::pair<int, const char*>> hotkeys{{3301, "[F11]"},
+                                                           {3302, "[SHIFT][F11]"},
+                                                           {3303, "[ALT][F11]"},
+                                                           {3304, "[CTRL][F11]"},
+                                                           {3305, "[F12]"}};
     for (const auto& [id, text] : hotkeys) EXPECT_EQ(Control(run, 0, id)["text"], text) << id;
     EXPECT_TRUE(Control(run, 0, 3106)["checked"]);
 }
@@ -160,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScenarioShellViewLineBreaks,
                                            LineBreakCase{"low", "a[cr]b[CR ]c[CTRL+]x[RETURN"}));
 
 TEST(ScenarioShellView, ShowsTheLastReplaceMacroAndStatus) {
-    const ScenarioRun run = RunScript("menu 198\nprint dialog\nescape\ntype c1 \nmenu 198\nprint dialog\nclick 1\n",
-                                      kTwoFiles);
+    const ScenarioRun run =
+        RunScript("menu 198\nprint dialog\nescape\ntype c1 \nmenu 198\nprint dialog\nclick 1\n", kTwoFiles);
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(Control(run, 0, 1002)["text"], "No Replace done yet");
     EXPECT_EQ(Control(run, 0, 1003)["text"], "NO MACRO USED");
@@ -172,7 +176,8 @@ TEST(ScenarioShellView, ShowsTheLastReplaceMacroAndStatus) {
 }
 
 TEST(ScenarioShellView, EmptyTableShowsOneEmptyLine) {
-    const ScenarioRun run = RunScript("click 1\nmenu 198\nprint dialog\nclick 1\n", {.sampleData = false, .files = {}});
+    const ScenarioRun run =
+        RunScript("click 1\nmenu 198\nprint dialog\nclick 1\n", {.sampleData = false, .files = {}});
     ASSERT_EQ(run.exitStatus, 0);
     const json list = Control(run, 0, 1001);
     EXPECT_EQ(list["items"], json({""}));

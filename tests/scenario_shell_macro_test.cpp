@@ -13,7 +13,7 @@ using nlohmann::json;
 const char* kScratch = "MACRO/_ZO_KNEW.KMA";
 
 int ModeOf(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return -1;
     return static_cast<int>(info.st_mode & 0777);
 }
@@ -130,8 +130,9 @@ TEST(ScenarioShellMacro, RecordingStillRunningAtTheEndIsStoppedAndClosed) {
 }
 
 TEST(ScenarioShellMacro, LoadAndSaveDuringARecordingShowNoDialog) {
-    const ScenarioRun run = RunScript("tap SHIFT+F11\ntap CTRL+F11\ntap ALT+F11\nmenu 202\nmenu 203\ntype q\n"
-                                      "tap SHIFT+F11\nprint\n");
+    const ScenarioRun run = RunScript(
+        "tap SHIFT+F11\ntap CTRL+F11\ntap ALT+F11\nmenu 202\nmenu 203\ntype q\n"
+        "tap SHIFT+F11\nprint\n");
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(run.All("filedialog").empty());
     EXPECT_TRUE(run.All("error").empty());
@@ -142,8 +143,8 @@ TEST(ScenarioShellMacro, LoadAndSaveDuringARecordingShowNoDialog) {
 
 TEST(ScenarioShellMacro, SaveWithoutARecordingReportsAndTouchesNothing) {
     // mine.KMA exists: the save dialog asks before replacing it, and the user says yes (6).
-    const ScenarioRun run =
-        RunScript("menu 203\nfile MACRO/mine.KMA\nclick 6\nprint\n", {.files = {{"MACRO/mine.KMA", "old\n\r"}}});
+    const ScenarioRun run = RunScript("menu 203\nfile MACRO/mine.KMA\nclick 6\nprint\n",
+                                      {.files = {{"MACRO/mine.KMA", "old\n\r"}}});
     ASSERT_EQ(run.exitStatus, 0);
     ASSERT_EQ(run.All("messagebox").size(), 1u);
     EXPECT_EQ(run.All("messagebox")[0]["caption"], "Save As");
@@ -166,8 +167,8 @@ struct CancelCase {
 class ScenarioShellFileDialogCancel : public ::testing::TestWithParam<CancelCase> {};
 
 TEST_P(ScenarioShellFileDialogCancel, LeavesTheLastMacroAndTheFilesAsTheyWere) {
-    const ScenarioRun run = RunScript(std::string("tap SHIFT+F11\ntype ab\ntap SHIFT+F11\n") + GetParam().script +
-                                      "print\n");
+    const ScenarioRun run =
+        RunScript(std::string("tap SHIFT+F11\ntype ab\ntap SHIFT+F11\n") + GetParam().script + "print\n");
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.All("filedialog").size(), 1u);
     const json state = run.State(0);

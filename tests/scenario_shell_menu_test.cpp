@@ -10,7 +10,8 @@ namespace {
 using nlohmann::json;
 
 // Each file has its own abbreviation, so what expands tells which file is loaded.
-const ScenarioSetup kTwoFiles{.files = {{"DEF/cpp.kdf", "c1=from-cpp\r\n"}, {"DEF/doc.kdf", "d1=from-doc\r\n"}}};
+const ScenarioSetup kTwoFiles{
+    .files = {{"DEF/cpp.kdf", "c1=from-cpp\r\n"}, {"DEF/doc.kdf", "d1=from-doc\r\n"}}};
 
 std::vector<std::string> CheckedItems(const json& state) {
     std::vector<std::string> checked;

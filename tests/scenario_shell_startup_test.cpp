@@ -32,8 +32,8 @@ TEST(ScenarioShellStartup, ColdStartShowsTheFirstStateAndTheMenu) {
     EXPECT_EQ(state["lastReplace"], "No Replace done yet");
     EXPECT_EQ(state["lastMacro"], "NO MACRO USED");
     const json& menu = state["menu"];
-    const std::map<std::string, std::string> captions{{"101", "CPP"}, {"102", "BASIC"}, {"103", "DOC"},
-                                                      {"104", "TXT"}, {"105", "DB"}};
+    const std::map<std::string, std::string> captions{
+        {"101", "CPP"}, {"102", "BASIC"}, {"103", "DOC"}, {"104", "TXT"}, {"105", "DB"}};
     for (const auto& [id, caption] : captions) {
         EXPECT_EQ(menu[id]["caption"], caption) << id;
         EXPECT_EQ(menu[id]["checked"], id == "101") << id;
@@ -47,7 +47,8 @@ TEST(ScenarioShellStartup, ColdStartShowsTheFirstStateAndTheMenu) {
 }
 
 TEST(ScenarioShellStartup, RoadOfOneExpansionFromAColdStart) {
-    const ScenarioRun run = RunScript("type x ab \nprint\ntype ab \nprint\n", {.files = {{"DEF/cpp.kdf", kKdf}}});
+    const ScenarioRun run =
+        RunScript("type x ab \nprint\ntype ab \nprint\n", {.files = {{"DEF/cpp.kdf", kKdf}}});
     ASSERT_EQ(run.exitStatus, 0);
     const json first = run.State(0);
     EXPECT_EQ(first["editor"], "x Hi\n");
@@ -118,15 +119,15 @@ TEST(ScenarioShellStartup, FirstStartInAnEmptyFolderWritesEveryKeyAtClose) {
 
 TEST(ScenarioShellStartup, CloseEndsTheRunWithStatusZeroAndSavesTheSettings) {
     // Nothing after Close is run: the program has ended.
-    const ScenarioRun run =
-        RunScript("menu 103\nmenu 199\ntype never\n", {.files = {{"DEF/cpp.kdf", kKdf}}});
+    const ScenarioRun run = RunScript("menu 103\nmenu 199\ntype never\n", {.files = {{"DEF/cpp.kdf", kKdf}}});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(run.All("error").empty());
     EXPECT_EQ(run.FinalState()["editor"], "");
     EXPECT_EQ(ParseIni(run.ReadFile("_zo_keys.ini"))["DEFINITION"]["CURRENT"], "3");
     // The help viewer is released as the window ends.
     ASSERT_FALSE(run.events.empty());
-    EXPECT_EQ(run.events.back(), json({{"event", "help"}, {"command", 2}, {"file", run.folder + "zo_keys.hlp"}}));
+    EXPECT_EQ(run.events.back(),
+              json({{"event", "help"}, {"command", 2}, {"file", run.folder + "zo_keys.hlp"}}));
 }
 
 TEST(ScenarioShellStartup, HelpOpensTheHelpFileBesideTheProgramAtItsIndex) {
@@ -144,11 +145,12 @@ struct ProcessRun {
 };
 
 // zo_sim as its own process, with an allocation failure injected at the named construction.
-ProcessRun RunZoSimFailing(const std::string& construction, const std::string& folder, const std::string& script) {
+ProcessRun RunZoSimFailing(const std::string& construction, const std::string& folder,
+                           const std::string& script) {
     const std::string scriptFile = FreshFolder() + "script.txt";
     WriteFile(scriptFile, script);
-    const std::string command = "ZO_FAIL_ALLOC=" + construction + " '" + std::string(ZO_BIN_DIR) + "/zo_sim' '" +
-                                folder + "' < '" + scriptFile + "'";
+    const std::string command = "ZO_FAIL_ALLOC=" + construction + " '" + std::string(ZO_BIN_DIR) +
+                                "/zo_sim' '" + folder + "' < '" + scriptFile + "'";
     ProcessRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -158,7 +160,8 @@ ProcessRun RunZoSimFailing(const std::string& construction, const std::string& f
     const int raw = ::pclose(pipe);
     run.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) run.events.push_back(json::parse(line, nullptr, false));
+    for (std::string line; std::getline(lines, line);)
+        run.events.push_back(json::parse(line, nullptr, false));
     return run;
 }
 

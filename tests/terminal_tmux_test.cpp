@@ -61,13 +61,17 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-bool TmuxAvailable() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
+bool TmuxAvailable() {
+    return std::system("tmux -V > /dev/null 2>&1") == 0;
+}
 
 // A program folder with zo_keys, its filter library and a copy of the sample data, and a terminal
 // running the program in it.
 class TerminalSession {
-public:
-    explicit TerminalSession(const std::string& arguments = "", int width = 120, int height = 40,
+  public:
+    // arguments for zo_keys; environment: extra NAME=value words for its environment; prepare changes the
+    // program folder before the start.
+    explicit TerminalSession(const std::string& arguments = "", const std::string& environment = "",
                              const std::function<void(const fs::path&)>& prepare = {}) {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -79,7 +83,9 @@ public:
         for (const char* file : {"zo_keys", "libzo_hook.so"}) {
             std::error_code ec;
             fs::create_hard_link(fs::path(BinDir()) / file, folder_ / file, ec);
-            if (ec) fs::copy_file(fs::path(BinDir()) / file, folder_ / file, fs::copy_options::overwrite_existing);
+            if (ec)
+                fs::copy_file(fs::path(BinDir()) / file, folder_ / file,
+                              fs::copy_options::overwrite_existing);
         }
         for (const char* data : {"DEF", "MACRO"}) {
             fs::copy(fs::path(ZO_SOURCE_DIR) / "data" / data, folder_ / data, fs::copy_options::recursive);
@@ -91,12 +97,15 @@ public:
         std::string ubsan = std::getenv("UBSAN_OPTIONS") != nullptr ? std::getenv("UBSAN_OPTIONS") : "";
         asan += (asan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "asan").string();
         ubsan += (ubsan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "ubsan").string();
+        // The pane outlives the program, so that the terminal it left behind can be looked at.
         const std::string program = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=" + Quoted(asan) +
-                                    " UBSAN_OPTIONS=" + Quoted(ubsan) + " " + Quoted((folder_ / "zo_keys").string()) +
-                                    " " + arguments + "; echo $? > " + Quoted((folder_ / "exit_status").string());
+                                    " UBSAN_OPTIONS=" + Quoted(ubsan) + " " + environment + " " +
+                                    Quoted((folder_ / "zo_keys").string()) + " " + arguments +
+                                    "; echo $? > " + Quoted((folder_ / "exit_status").string()) +
+                                    "; exec sleep 60";
         // A working folder elsewhere: the program must find its files beside itself.
-        const std::string start = "cd / && " + Tmux() + " -f /dev/null new-session -d -s zo -x " +
-                                  std::to_string(width) + " -y " + std::to_string(height) + " " + Quoted(program);
+        const std::string start =
+            "cd / && " + Tmux() + " -f /dev/null new-session -d -s zo -x 120 -y 40 " + Quoted(program);
         started_ = std::system(start.c_str()) == 0;
     }
 
@@ -117,10 +126,17 @@ public:
         std::system(command.c_str());
     }
     // Text typed as it stands.
-    void Type(const std::string& text) { std::system((Tmux() + " send-keys -t zo -l " + Quoted(text)).c_str()); }
+    void Type(const std::string& text) {
+        std::system((Tmux() + " send-keys -t zo -l " + Quoted(text)).c_str());
+    }
     void Resize(int width, int height) {
-        std::system((Tmux() + " resize-window -t zo -x " + std::to_string(width) + " -y " + std::to_string(height))
-                        .c_str());
+        std::system(
+            (Tmux() + " resize-window -t zo -x " + std::to_string(width) + " -y " + std::to_string(height))
+                .c_str());
+    }
+    // Whether the program has the terminal's alternate screen (a curses program that has not let go).
+    bool AlternateScreen() const {
+        return Run(Tmux() + " display-message -p -t zo '#{alternate_on}' 2>/dev/null").starts_with("1");
     }
     // The terminal's hang-up: the server goes, and with it the terminal the program runs in.
     void HangUp() { std::system((Tmux() + " kill-server > /dev/null 2>&1").c_str()); }
@@ -183,7 +199,7 @@ public:
         return reports;
     }
 
-private:
+  private:
     std::string Tmux() const { return "tmux -u -L " + socket_; }
 
     fs::path folder_;
@@ -218,7 +234,7 @@ char LampColour(const std::string& screenWithEscapes, const std::string& label) 
 }
 
 class TerminalFrontEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!TmuxAvailable()) {
             FAIL() << "tmux is missing: the terminal front end's tests run zo_keys in tmux "
@@ -239,6 +255,7 @@ protected:
     static void CloseCleanly(TerminalSession& session) {
         session.Keys({"C-q"});
         EXPECT_EQ(session.ExitStatus(), 0);
+        EXPECT_FALSE(session.AlternateScreen()) << "the terminal was not given back";
         EXPECT_EQ(session.SanitizerReports(), "");
     }
 };
@@ -357,8 +374,19 @@ TEST_F(TerminalFrontEndTest, HangUpWithADialogOpenStillSavesTheSettings) {
     EXPECT_EQ(session.SanitizerReports(), "");
 }
 
+TEST_F(TerminalFrontEndTest, OutOfMemoryReportEndsTheProgramAndGivesTheTerminalBack) {
+    TerminalSession session("", "ZO_FAIL_ALLOC=Preferences");
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Erreur fatale"));
+    EXPECT_TRUE(session.WaitFor("(X)"));  // the stop icon
+    session.Keys({"Enter"});
+    EXPECT_EQ(session.ExitStatus(), 1);
+    EXPECT_FALSE(session.AlternateScreen()) << "the terminal was not given back";
+}
+
 TEST_F(TerminalFrontEndTest, FileErrorBoxIsShownAndAnswered) {
-    TerminalSession session("", 120, 40, [](const fs::path& folder) { fs::remove(folder / "DEF" / "db.kdf"); });
+    TerminalSession session("", "", [](const fs::path& folder) { fs::remove(folder / "DEF" / "db.kdf"); });
     ASSERT_TRUE(Ready(session));
     session.Keys({"F10", "Down", "Down", "Down", "Down", "Enter"});  // DEF File 5: DB
     EXPECT_TRUE(session.WaitFor("FILE ERROR"));
@@ -369,8 +397,9 @@ TEST_F(TerminalFrontEndTest, FileErrorBoxIsShownAndAnswered) {
 }
 
 TEST_F(TerminalFrontEndTest, LoadMacroDialogChoosesTheMacroThePlayHotkeyPlays) {
-    TerminalSession session("", 120, 40, [](const fs::path& folder) {
-        std::ofstream(folder / "MACRO" / "greet.kma") << "Hello from a macro\n";
+    TerminalSession session("", "", [](const fs::path& folder) {
+        // Macro files keep the old line ends: a line is played at its carriage return.
+        std::ofstream(folder / "MACRO" / "greet.kma", std::ios::binary) << "Hello from a macro\r\n";
     });
     ASSERT_TRUE(Ready(session));
     session.Keys({"M-F11"});  // the load hotkey
@@ -403,8 +432,12 @@ TEST_F(TerminalFrontEndTest, ChosenLayoutIsShownAndTypesItsOwnCharacters) {
     TerminalSession session("--layout de");
     ASSERT_TRUE(Ready(session));
     EXPECT_TRUE(session.WaitFor("Keyboard: German (QWERTZ)"));
-    session.Type("\xC3\xBC\xC3\x9F" "yz");  // ü ß y z
-    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82\xC3\xBC\xC3\x9F" "yz"));
+    session.Type(
+        "\xC3\xBC\xC3\x9F"
+        "yz");  // ü ß y z
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82\xC3\xBC\xC3\x9F"
+                        "yz"));
     // A character no key of the layout types is refused with a word, not dropped silently.
     session.Type("\xC2\xBD");  // ½
     EXPECT_TRUE(session.WaitFor("No key of the German (QWERTZ) keyboard types"));

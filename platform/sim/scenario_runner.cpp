@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <iterator>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -69,7 +69,7 @@ public:
     ~ScenarioDriver() { SetServices(nullptr); }
 
     int Run() {
-        auto table = std::make_unique<CmdTable>();
+        const std::unique_ptr<CmdTable> table = MakeCmdTable();
         SetCmdTable(table.get());
         int status = 0;
         {

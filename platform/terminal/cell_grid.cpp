@@ -76,7 +76,9 @@ std::string CellGrid::RowText(int y) const {
     return ToUtf8(row);
 }
 
-std::u32string FromCp1252(std::string_view bytes) { return FromUtf8(sim::Cp1252ToUtf8(bytes)); }
+std::u32string FromCp1252(std::string_view bytes) {
+    return FromUtf8(sim::Cp1252ToUtf8(bytes));
+}
 
 std::u32string FromUtf8(std::string_view utf8) {
     std::u32string out;

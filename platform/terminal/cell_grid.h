@@ -41,7 +41,7 @@ struct Rect {
 };
 
 class CellGrid {
-public:
+  public:
     CellGrid(int width, int height);
 
     int Width() const { return width_; }
@@ -61,7 +61,7 @@ public:
     // A row as UTF-8, trailing blanks dropped: what a screen capture shows.
     std::string RowText(int y) const;
 
-private:
+  private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int width_, height_;

@@ -56,16 +56,17 @@ TermKey Special(KeyCode code, bool shift = false) {
 // Extended key names of the terminal description, e.g. "kLFT5": Control+Left.
 std::optional<TermKey> FromExtendedName(const char* name) {
     if (name == nullptr) return std::nullopt;
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 10> kNames{{{"kUP", KeyCode::Up},
-                                                                                  {"kDN", KeyCode::Down},
-                                                                                  {"kLFT", KeyCode::Left},
-                                                                                  {"kRIT", KeyCode::Right},
-                                                                                  {"kHOM", KeyCode::Home},
-                                                                                  {"kEND", KeyCode::End},
-                                                                                  {"kIC", KeyCode::Insert},
-                                                                                  {"kDC", KeyCode::Delete},
-                                                                                  {"kPRV", KeyCode::PageUp},
-                                                                                  {"kNXT", KeyCode::PageDown}}};
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 10> kNames{
+        {{"kUP", KeyCode::Up},
+         {"kDN", KeyCode::Down},
+         {"kLFT", KeyCode::Left},
+         {"kRIT", KeyCode::Right},
+         {"kHOM", KeyCode::Home},
+         {"kEND", KeyCode::End},
+         {"kIC", KeyCode::Insert},
+         {"kDC", KeyCode::Delete},
+         {"kPRV", KeyCode::PageUp},
+         {"kNXT", KeyCode::PageDown}}};
     const std::string_view text(name);
     for (const auto& [prefix, code] : kNames) {
         if (text.size() == prefix.size() + 1 && text.starts_with(prefix)) {
@@ -98,31 +99,56 @@ std::optional<TermKey> FromKeyCode(wint_t code) {
         return key;
     }
     switch (c) {
-        case KEY_UP: return Special(KeyCode::Up);
-        case KEY_SR: return Special(KeyCode::Up, true);
-        case KEY_DOWN: return Special(KeyCode::Down);
-        case KEY_SF: return Special(KeyCode::Down, true);
-        case KEY_LEFT: return Special(KeyCode::Left);
-        case KEY_SLEFT: return Special(KeyCode::Left, true);
-        case KEY_RIGHT: return Special(KeyCode::Right);
-        case KEY_SRIGHT: return Special(KeyCode::Right, true);
-        case KEY_HOME: return Special(KeyCode::Home);
-        case KEY_SHOME: return Special(KeyCode::Home, true);
-        case KEY_END: return Special(KeyCode::End);
-        case KEY_SEND: return Special(KeyCode::End, true);
-        case KEY_PPAGE: return Special(KeyCode::PageUp);
-        case KEY_SPREVIOUS: return Special(KeyCode::PageUp, true);
-        case KEY_NPAGE: return Special(KeyCode::PageDown);
-        case KEY_SNEXT: return Special(KeyCode::PageDown, true);
-        case KEY_IC: return Special(KeyCode::Insert);
-        case KEY_SIC: return Special(KeyCode::Insert, true);
-        case KEY_DC: return Special(KeyCode::Delete);
-        case KEY_SDC: return Special(KeyCode::Delete, true);
-        case KEY_BACKSPACE: return Special(KeyCode::Backspace);
-        case KEY_ENTER: return Special(KeyCode::Enter);
-        case KEY_BTAB: return Special(KeyCode::Tab, true);
-        case KEY_RESIZE: return Special(KeyCode::Resize);
-        default: break;
+        case KEY_UP:
+            return Special(KeyCode::Up);
+        case KEY_SR:
+            return Special(KeyCode::Up, true);
+        case KEY_DOWN:
+            return Special(KeyCode::Down);
+        case KEY_SF:
+            return Special(KeyCode::Down, true);
+        case KEY_LEFT:
+            return Special(KeyCode::Left);
+        case KEY_SLEFT:
+            return Special(KeyCode::Left, true);
+        case KEY_RIGHT:
+            return Special(KeyCode::Right);
+        case KEY_SRIGHT:
+            return Special(KeyCode::Right, true);
+        case KEY_HOME:
+            return Special(KeyCode::Home);
+        case KEY_SHOME:
+            return Special(KeyCode::Home, true);
+        case KEY_END:
+            return Special(KeyCode::End);
+        case KEY_SEND:
+            return Special(KeyCode::End, true);
+        case KEY_PPAGE:
+            return Special(KeyCode::PageUp);
+        case KEY_SPREVIOUS:
+            return Special(KeyCode::PageUp, true);
+        case KEY_NPAGE:
+            return Special(KeyCode::PageDown);
+        case KEY_SNEXT:
+            return Special(KeyCode::PageDown, true);
+        case KEY_IC:
+            return Special(KeyCode::Insert);
+        case KEY_SIC:
+            return Special(KeyCode::Insert, true);
+        case KEY_DC:
+            return Special(KeyCode::Delete);
+        case KEY_SDC:
+            return Special(KeyCode::Delete, true);
+        case KEY_BACKSPACE:
+            return Special(KeyCode::Backspace);
+        case KEY_ENTER:
+            return Special(KeyCode::Enter);
+        case KEY_BTAB:
+            return Special(KeyCode::Tab, true);
+        case KEY_RESIZE:
+            return Special(KeyCode::Resize);
+        default:
+            break;
     }
     return FromExtendedName(keyname(c));
 }
@@ -130,11 +156,15 @@ std::optional<TermKey> FromKeyCode(wint_t code) {
 std::optional<TermKey> FromCharacter(wint_t ch) {
     TermKey key;
     switch (ch) {
-        case 0x1B: return Special(KeyCode::Escape);
+        case 0x1B:
+            return Special(KeyCode::Escape);
         case '\r':
-        case '\n': return Special(KeyCode::Enter);
-        case '\t': return Special(KeyCode::Tab);
-        case 0x7F: return Special(KeyCode::Backspace);
+        case '\n':
+            return Special(KeyCode::Enter);
+        case '\t':
+            return Special(KeyCode::Tab);
+        case 0x7F:
+            return Special(KeyCode::Backspace);
         case 0x08: {
             // Where Backspace sends DEL, the terminal sends ^H for Control with Backspace.
             TermKey back = Special(KeyCode::Backspace);
@@ -145,7 +175,8 @@ std::optional<TermKey> FromCharacter(wint_t ch) {
             key.ch = U' ';
             key.ctrl = true;
             return key;
-        default: break;
+        default:
+            break;
     }
     if (ch >= 0x01 && ch <= 0x1A) {
         key.ch = static_cast<char32_t>(U'a' + (ch - 1));
@@ -159,13 +190,20 @@ std::optional<TermKey> FromCharacter(wint_t ch) {
 
 short PairOf(Colour colour) {
     switch (colour) {
-        case Colour::Red: return 1;
-        case Colour::Green: return 2;
-        case Colour::Yellow: return 3;
-        case Colour::Blue: return 4;
-        case Colour::Cyan: return 5;
-        case Colour::Magenta: return 6;
-        case Colour::Default: return 0;
+        case Colour::Red:
+            return 1;
+        case Colour::Green:
+            return 2;
+        case Colour::Yellow:
+            return 3;
+        case Colour::Blue:
+            return 4;
+        case Colour::Cyan:
+            return 5;
+        case Colour::Magenta:
+            return 6;
+        case Colour::Default:
+            return 0;
     }
     return 0;
 }
@@ -173,25 +211,39 @@ short PairOf(Colour colour) {
 // Line graphics for terminals that cannot show Unicode.
 const cchar_t* LineGraphic(char32_t ch) {
     switch (ch) {
-        case glyph::kHorizontal: return WACS_HLINE;
-        case glyph::kVertical: return WACS_VLINE;
-        case glyph::kTopLeft: return WACS_ULCORNER;
-        case glyph::kTopRight: return WACS_URCORNER;
-        case glyph::kBottomLeft: return WACS_LLCORNER;
-        case glyph::kBottomRight: return WACS_LRCORNER;
-        case glyph::kTeeLeft: return WACS_LTEE;
-        case glyph::kTeeRight: return WACS_RTEE;
-        default: return nullptr;
+        case glyph::kHorizontal:
+            return WACS_HLINE;
+        case glyph::kVertical:
+            return WACS_VLINE;
+        case glyph::kTopLeft:
+            return WACS_ULCORNER;
+        case glyph::kTopRight:
+            return WACS_URCORNER;
+        case glyph::kBottomLeft:
+            return WACS_LLCORNER;
+        case glyph::kBottomRight:
+            return WACS_LRCORNER;
+        case glyph::kTeeLeft:
+            return WACS_LTEE;
+        case glyph::kTeeRight:
+            return WACS_RTEE;
+        default:
+            return nullptr;
     }
 }
 
 char AsciiOf(char32_t ch) {
     switch (ch) {
-        case glyph::kCheck: return '*';
-        case glyph::kLamp: return 'o';
-        case glyph::kDown: return 'v';
-        case glyph::kUp: return '^';
-        default: return '?';
+        case glyph::kCheck:
+            return '*';
+        case glyph::kLamp:
+            return 'o';
+        case glyph::kDown:
+            return 'v';
+        case glyph::kUp:
+            return '^';
+        default:
+            return '?';
     }
 }
 
@@ -199,8 +251,11 @@ char AsciiOf(char32_t ch) {
 
 bool CursesScreen::Open() {
     if (open_) return true;
-    std::setlocale(LC_ALL, "");
+    // Only the character type follows the user's locale, and only when it is UTF-8: then the C library
+    // classifies the program's 8-bit bytes as in the "C" locale, and the program behaves the same.
+    std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!utf8_) std::setlocale(LC_CTYPE, "C");
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) return false;
@@ -255,8 +310,12 @@ void CursesScreen::Suspend() {
     suspended_ = true;
 }
 
-int CursesScreen::Width() const { return open_ ? COLS : 0; }
-int CursesScreen::Height() const { return open_ ? LINES : 0; }
+int CursesScreen::Width() const {
+    return open_ ? COLS : 0;
+}
+int CursesScreen::Height() const {
+    return open_ ? LINES : 0;
+}
 
 void CursesScreen::Beep() {
     if (open_ && !hungUp_) beep();

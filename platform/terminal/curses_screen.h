@@ -10,7 +10,7 @@
 namespace zo::term {
 
 class CursesScreen {
-public:
+  public:
     CursesScreen() = default;
     ~CursesScreen() { Close(); }
     CursesScreen(const CursesScreen&) = delete;
@@ -36,7 +36,7 @@ public:
     // True once the terminal has gone away (its reading end reports a hang-up).
     bool HungUp() const { return hungUp_; }
 
-private:
+  private:
     std::optional<TermKey> ReadOne(int timeoutMs);
     void DefineModifiedKeys();
 

@@ -15,21 +15,28 @@ using K = res::ControlKind;
 constexpr int kUnitsPerColumn = 4, kUnitsPerRow = 8;
 constexpr int kClosedComboUnits = 12, kMultiLineUnits = 24;
 
-bool IsButton(K kind) { return kind == K::PushButton || kind == K::DefaultPushButton; }
-bool IsEdit(K kind) { return kind == K::Edit; }
+bool IsButton(K kind) {
+    return kind == K::PushButton || kind == K::DefaultPushButton;
+}
+bool IsEdit(K kind) {
+    return kind == K::Edit;
+}
 
 bool Focusable(const ui::Control& control) {
     const unsigned style = control.tmpl.style;
     switch (control.Kind()) {
         // A list or a scrolling text is worked from the keyboard here, tab stop or not.
         case K::ListBox:
-        case K::MultiLineEdit: return true;
+        case K::MultiLineEdit:
+            return true;
         case K::Edit:
         case K::ComboBox:
         case K::CheckBox:
         case K::PushButton:
-        case K::DefaultPushButton: return (style & res::style::kTabStop) != 0;
-        default: return false;
+        case K::DefaultPushButton:
+            return (style & res::style::kTabStop) != 0;
+        default:
+            return false;
     }
 }
 
@@ -52,7 +59,8 @@ std::u32string Centred(std::u32string_view text, int width) {
     std::u32string out(static_cast<std::size_t>(std::max(0, width)), U' ');
     const int length = std::min(static_cast<int>(text.size()), width);
     const int left = (width - length) / 2;
-    out.replace(static_cast<std::size_t>(left), static_cast<std::size_t>(length), text.substr(0, static_cast<std::size_t>(length)));
+    out.replace(static_cast<std::size_t>(left), static_cast<std::size_t>(length),
+                text.substr(0, static_cast<std::size_t>(length)));
     return out;
 }
 
@@ -107,8 +115,9 @@ DialogView::DialogView(ui::Dialog& dialog) : dialog_(dialog) {
 }
 
 ui::Control* DialogView::Focused() const {
-    return focus_ >= 0 && focus_ < static_cast<int>(focusable_.size()) ? focusable_[static_cast<std::size_t>(focus_)]
-                                                                        : nullptr;
+    return focus_ >= 0 && focus_ < static_cast<int>(focusable_.size())
+               ? focusable_[static_cast<std::size_t>(focus_)]
+               : nullptr;
 }
 
 void DialogView::FocusOn(int index) {
@@ -142,12 +151,24 @@ bool DialogView::ListKey(ui::Control& control, const TermKey& key) {
     const int selected = control.Selected();
     const int page = std::max(1, CellsOf(control.tmpl).height - 3);
     switch (key.code) {
-        case KeyCode::Up: Select(control, selected < 0 ? 0 : selected - 1); return true;
-        case KeyCode::Down: Select(control, selected + 1); return true;
-        case KeyCode::PageUp: Select(control, std::max(0, selected - page)); return true;
-        case KeyCode::PageDown: Select(control, selected + page); return true;
-        case KeyCode::Home: Select(control, 0); return true;
-        case KeyCode::End: Select(control, static_cast<int>(control.Items().size()) - 1); return true;
+        case KeyCode::Up:
+            Select(control, selected < 0 ? 0 : selected - 1);
+            return true;
+        case KeyCode::Down:
+            Select(control, selected + 1);
+            return true;
+        case KeyCode::PageUp:
+            Select(control, std::max(0, selected - page));
+            return true;
+        case KeyCode::PageDown:
+            Select(control, selected + page);
+            return true;
+        case KeyCode::Home:
+            Select(control, 0);
+            return true;
+        case KeyCode::End:
+            Select(control, static_cast<int>(control.Items().size()) - 1);
+            return true;
         case KeyCode::Char:
             if (key.ctrl || key.alt || key.ch == U' ') return false;
             {
@@ -158,7 +179,8 @@ bool DialogView::ListKey(ui::Control& control, const TermKey& key) {
                 if (found >= 0) Select(control, found);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -169,11 +191,21 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
         return true;
     }
     switch (key.code) {
-        case KeyCode::Up: dropIndex_ = std::max(0, dropIndex_ - 1); return true;
-        case KeyCode::Down: dropIndex_ = std::min(count - 1, dropIndex_ + 1); return true;
-        case KeyCode::Home: dropIndex_ = 0; return true;
-        case KeyCode::End: dropIndex_ = count - 1; return true;
-        case KeyCode::Escape: dropped_ = false; return true;
+        case KeyCode::Up:
+            dropIndex_ = std::max(0, dropIndex_ - 1);
+            return true;
+        case KeyCode::Down:
+            dropIndex_ = std::min(count - 1, dropIndex_ + 1);
+            return true;
+        case KeyCode::Home:
+            dropIndex_ = 0;
+            return true;
+        case KeyCode::End:
+            dropIndex_ = count - 1;
+            return true;
+        case KeyCode::Escape:
+            dropped_ = false;
+            return true;
         case KeyCode::Enter:
             dropped_ = false;
             if (dropIndex_ >= 0) Select(control, dropIndex_);
@@ -189,7 +221,8 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
                 if (dropIndex_ >= 0) Select(control, dropIndex_);
             }
             return true;
-        default: return key.code != KeyCode::Function;
+        default:
+            return key.code != KeyCode::Function;
     }
 }
 
@@ -238,20 +271,37 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
             }
             ListKey(*control, key);
             return true;
-        case K::ListBox: ListKey(*control, key); return true;
+        case K::ListBox:
+            ListKey(*control, key);
+            return true;
         case K::MultiLineEdit: {
             int& top = TopOf(*control);
             int& left = lefts_[control];
             const int page = std::max(1, CellsOf(control->tmpl).height - 3);
             switch (key.code) {
-                case KeyCode::Up: top = std::max(0, top - 1); break;
-                case KeyCode::Down: ++top; break;
-                case KeyCode::PageUp: top = std::max(0, top - page); break;
-                case KeyCode::PageDown: top += page; break;
-                case KeyCode::Home: top = left = 0; break;
-                case KeyCode::Left: left = std::max(0, left - 1); break;
-                case KeyCode::Right: ++left; break;
-                default: break;
+                case KeyCode::Up:
+                    top = std::max(0, top - 1);
+                    break;
+                case KeyCode::Down:
+                    ++top;
+                    break;
+                case KeyCode::PageUp:
+                    top = std::max(0, top - page);
+                    break;
+                case KeyCode::PageDown:
+                    top += page;
+                    break;
+                case KeyCode::Home:
+                    top = left = 0;
+                    break;
+                case KeyCode::Left:
+                    left = std::max(0, left - 1);
+                    break;
+                case KeyCode::Right:
+                    ++left;
+                    break;
+                default:
+                    break;
             }
             return true;
         }
@@ -274,7 +324,8 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
                 MoveFocus(1);
             }
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -310,7 +361,9 @@ std::vector<int> FoldRows(const res::DialogTemplate& dialog, int rows, int avail
                 continue;
             }
             int end = r;
-            while (end < rows && !needed[static_cast<std::size_t>(end)] && !removed[static_cast<std::size_t>(end)]) ++end;
+            while (end < rows && !needed[static_cast<std::size_t>(end)] &&
+                   !removed[static_cast<std::size_t>(end)])
+                ++end;
             if (end - r > bestLength) {
                 bestStart = r;
                 bestLength = end - r;
@@ -390,7 +443,8 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     for (const auto& control : dialog_.Controls()) {
         const K kind = control->Kind();
         if (kind == K::GroupBox || kind == K::Frame) continue;
-        DrawControl(grid, *control, place(*control), outer.Right() - 1, control.get() == focused, cursorX, cursorY);
+        DrawControl(grid, *control, place(*control), outer.Right() - 1, control.get() == focused, cursorX,
+                    cursorY);
     }
     // An open combo box list lies over everything else.
     if (dropped_ && focused != nullptr && focused->Kind() == K::ComboBox) {
@@ -420,7 +474,8 @@ void DialogView::DrawList(CellGrid& grid, const ui::Control& control, const Rect
         Style style;
         if (index == selected) style.attrs = focused ? attr::kReverse : (attr::kBold | attr::kUnderline);
         grid.Fill({inner.x, inner.y + row, inner.width, 1}, U' ', style);
-        grid.Text(inner.x, inner.y + row, FromCp1252(items[static_cast<std::size_t>(index)]), style, inner.width);
+        grid.Text(inner.x, inner.y + row, FromCp1252(items[static_cast<std::size_t>(index)]), style,
+                  inner.width);
     }
     if (top > 0) grid.Put(inner.Right() + 1, inner.y, glyph::kUp, {attr::kDim});
     if (top + inner.height < static_cast<int>(items.size())) {
@@ -441,8 +496,8 @@ void DialogView::DrawText(CellGrid& grid, const ui::Control& control, const Rect
         if (index >= static_cast<int>(lines.size())) break;
         const std::u32string& line = lines[static_cast<std::size_t>(index)];
         if (static_cast<int>(line.size()) > left) {
-            grid.Text(inner.x, inner.y + row, std::u32string_view(line).substr(static_cast<std::size_t>(left)), {},
-                      inner.width);
+            grid.Text(inner.x, inner.y + row,
+                      std::u32string_view(line).substr(static_cast<std::size_t>(left)), {}, inner.width);
         }
     }
     if (top > 0) grid.Put(inner.Right() + 1, inner.y, glyph::kUp, {attr::kDim});
@@ -478,7 +533,9 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
             grid.Text(x, r.y, text, {}, width);
             break;
         }
-        case K::Icon: DrawIconCells(grid, control.Text().empty() ? control.tmpl.text : control.Text(), r); break;
+        case K::Icon:
+            DrawIconCells(grid, control.Text().empty() ? control.tmpl.text : control.Text(), r);
+            break;
         case K::Edit: {
             const Rect row{r.x, r.y, r.width, 1};
             edits_[&control].Draw(grid, row, control.Text(), focused, cursorX, cursorY);
@@ -519,12 +576,14 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 grid.Text(r.x + 1, r.y + r.height / 2, Centred(text, r.width - 2), look);
             } else {
                 const std::u32string shown = U"[ " + text + U" ]";
-                grid.Text(r.x + std::max(0, (r.width - static_cast<int>(shown.size())) / 2), r.y, shown, look);
+                grid.Text(r.x + std::max(0, (r.width - static_cast<int>(shown.size())) / 2), r.y, shown,
+                          look);
             }
             break;
         }
         case K::GroupBox:
-        case K::Frame: break;
+        case K::Frame:
+            break;
     }
 }
 

@@ -25,7 +25,7 @@ Rect CellsOf(const res::ControlTemplate& control);
 Rect ClientCellsOf(const res::DialogTemplate& dialog);
 
 class DialogView {
-public:
+  public:
     explicit DialogView(ui::Dialog& dialog);
 
     ui::Dialog& dialog() const { return dialog_; }
@@ -41,7 +41,7 @@ public:
     // The focused control, or nullptr.
     ui::Control* Focused() const;
 
-private:
+  private:
     void MoveFocus(int delta);
     void FocusOn(int index);
     bool ListKey(ui::Control& control, const TermKey& key);

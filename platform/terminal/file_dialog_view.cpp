@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> SubFolders(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code kindError;
         if (!it->is_directory(kindError)) continue;
         const std::string name = it->path().filename().string();
@@ -34,7 +35,8 @@ FileDialogView::FileDialogView(ui::FileDialogRequest& request) : request_(reques
 void FileDialogView::Refresh() {
     entries_.clear();
     entries_.push_back({"[..]", "..", true});
-    for (const std::string& folder : SubFolders(request_.Folder())) entries_.push_back({"[" + folder + "]", folder, true});
+    for (const std::string& folder : SubFolders(request_.Folder()))
+        entries_.push_back({"[" + folder + "]", folder, true});
     for (const std::string& file : request_.ListFiles()) entries_.push_back({file, file, false});
     selected_ = -1;
     top_ = 0;
@@ -65,7 +67,9 @@ bool FileDialogView::HandleKey(const TermKey& key, bool& rejected) {
     if (key.code == KeyCode::Function) return false;
     const bool space = key.code == KeyCode::Char && key.ch == U' ' && !key.ctrl && !key.alt;
     switch (key.code) {
-        case KeyCode::Escape: request_.Cancel(); return true;
+        case KeyCode::Escape:
+            request_.Cancel();
+            return true;
         case KeyCode::Tab:
             focus_ = (focus_ + (key.shift ? kFocusCount - 1 : 1)) % kFocusCount;
             if (focus_ == kName) nameEdit_.Enter(name_);
@@ -79,7 +83,8 @@ bool FileDialogView::HandleKey(const TermKey& key, bool& rejected) {
                 Answer(name_);
             }
             return true;
-        default: break;
+        default:
+            break;
     }
     switch (focus_) {
         case kName: {
@@ -113,7 +118,8 @@ bool FileDialogView::HandleKey(const TermKey& key, bool& rejected) {
         case kCancel:
             if (space) request_.Cancel();
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -122,7 +128,8 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     const int width = std::min(72, std::max(40, grid.Width() - 4));
     listRows_ = std::clamp(grid.Height() - 12, 3, 12);
     const int height = listRows_ + 9;
-    const Rect box{std::max(0, (grid.Width() - width) / 2), std::max(0, (grid.Height() - height) / 2), width, height};
+    const Rect box{std::max(0, (grid.Width() - width) / 2), std::max(0, (grid.Height() - height) / 2), width,
+                   height};
     grid.Fill(box);
     grid.Box(box, {attr::kBold}, FromCp1252(request_.Title()), {attr::kBold | attr::kReverse});
     const int x = box.x + 2;
@@ -132,7 +139,8 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     grid.Utf8(x, box.y + 1, "Folder:");
     grid.Text(x + 8, box.y + 1, FromCp1252(request_.Folder()), {attr::kDim}, box.width - 12);
 
-    grid.Utf8(x, box.y + 2, "File name:", {static_cast<std::uint8_t>(focus_ == kName ? attr::kBold : attr::kNone)});
+    grid.Utf8(x, box.y + 2,
+              "File name:", {static_cast<std::uint8_t>(focus_ == kName ? attr::kBold : attr::kNone)});
     nameEdit_.Draw(grid, {x + 11, box.y + 2, fieldWidth - 11, 1}, name_, focus_ == kName, cursorX, cursorY);
 
     const Rect list{x, box.y + 3, fieldWidth, listRows_ + 2};
@@ -147,8 +155,8 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
         Style style;
         if (index == selected_) style.attrs = focus_ == kList ? attr::kReverse : attr::kBold;
         grid.Fill({list.x + 1, list.y + 1 + row, list.width - 2, 1}, U' ', style);
-        grid.Text(list.x + 1, list.y + 1 + row, FromCp1252(entries_[static_cast<std::size_t>(index)].shown), style,
-                  list.width - 2);
+        grid.Text(list.x + 1, list.y + 1 + row, FromCp1252(entries_[static_cast<std::size_t>(index)].shown),
+                  style, list.width - 2);
     }
 
     const int typeY = list.Bottom() + 1;

@@ -17,7 +17,7 @@ class FileDialogRequest;
 namespace zo::term {
 
 class FileDialogView {
-public:
+  public:
     explicit FileDialogView(ui::FileDialogRequest& request);
 
     ui::FileDialogRequest& request() const { return request_; }
@@ -26,7 +26,7 @@ public:
     // (the checks of its flags) before this returns.
     bool HandleKey(const TermKey& key, bool& rejected);
 
-private:
+  private:
     enum Focus { kName, kList, kType, kOk, kCancel, kFocusCount };
     struct Entry {
         std::string shown, answer;  // Windows-1252

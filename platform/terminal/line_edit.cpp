@@ -72,7 +72,8 @@ bool LineEdit::HandleKey(const TermKey& key, std::string& text, int limit, bool 
             changed = true;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -87,7 +88,8 @@ void LineEdit::Draw(CellGrid& grid, const Rect& r, const std::string& text, bool
     grid.Fill({r.x, r.y, width, 1}, U' ', {attr::kUnderline});
     const std::u32string_view visible =
         std::u32string_view(shown).substr(std::min(shown.size(), static_cast<std::size_t>(scroll_)));
-    const std::uint8_t textAttrs = attr::kUnderline | (focused && allSelected_ ? attr::kReverse : attr::kNone);
+    const std::uint8_t textAttrs =
+        attr::kUnderline | (focused && allSelected_ ? attr::kReverse : attr::kNone);
     grid.Text(r.x, r.y, visible, {textAttrs}, width);
     if (focused) {
         caretX = r.x + caret_ - scroll_;

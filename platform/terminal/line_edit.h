@@ -10,7 +10,7 @@
 namespace zo::term {
 
 class LineEdit {
-public:
+  public:
     // The field is entered: the caret goes to the end and the whole text is selected.
     void Enter(const std::string& text);
 
@@ -23,7 +23,7 @@ public:
     // Draws text into the row r (one line) and gives the cell of the caret.
     void Draw(CellGrid& grid, const Rect& r, const std::string& text, bool focused, int& caretX, int& caretY);
 
-private:
+  private:
     int caret_ = 0;
     int scroll_ = 0;
     bool allSelected_ = false;

@@ -45,7 +45,9 @@ void StripCanvas::TextOut(int x, int y, const std::string& text) {
     line.replace(static_cast<std::size_t>(column), cells.size(), cells);
 }
 
-void StripCanvas::DrawIcon(int /*x*/, int /*y*/, const std::string& iconName) { icon_ = iconName; }
+void StripCanvas::DrawIcon(int /*x*/, int /*y*/, const std::string& iconName) {
+    icon_ = iconName;
+}
 
 std::string StateDigits(std::string_view iconName) {
     if (iconName.size() != 5 || !iconName.starts_with("ST")) return {};
@@ -58,14 +60,16 @@ std::string StateDigits(std::string_view iconName) {
 void MainScreen::DrawTooSmall(CellGrid& grid) {
     const std::string first = "ZO Keys: the terminal is too small";
     const std::string second = "it needs " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) +
-                               ", it has " + std::to_string(grid.Width()) + "x" + std::to_string(grid.Height());
+                               ", it has " + std::to_string(grid.Width()) + "x" +
+                               std::to_string(grid.Height());
     const int y = std::max(0, grid.Height() / 2 - 1);
     grid.Utf8(std::max(0, (grid.Width() - static_cast<int>(first.size())) / 2), y, first, {attr::kBold});
     grid.Utf8(std::max(0, (grid.Width() - static_cast<int>(second.size())) / 2), y + 1, second);
 }
 
-void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu, const sim::SimEditor& editor,
-                      std::string_view layoutName, std::string_view notice, int& caretX, int& caretY) {
+void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu,
+                      const sim::SimEditor& editor, std::string_view layoutName, std::string_view notice,
+                      int& caretX, int& caretY) {
     const int width = grid.Width(), height = grid.Height();
     caretX = caretY = -1;
 
@@ -127,7 +131,8 @@ void MainScreen::DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& b
 void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box,
                             std::string_view layoutName, int& caretX, int& caretY) {
     if (box.height < 3) return;
-    const std::u32string title = FromUtf8("Editor: the focused application (" + std::string(layoutName) + ")");
+    const std::u32string title =
+        FromUtf8("Editor: the focused application (" + std::string(layoutName) + ")");
     grid.Box(box, {attr::kDim}, title, {});
     const int innerWidth = box.width - 2, innerHeight = box.height - 2;
     const auto& lines = editor.Lines();
@@ -149,8 +154,9 @@ void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const 
         int ignored = 0;
         const std::u32string shown = Expand(lines[static_cast<std::size_t>(index)], -1, ignored);
         if (static_cast<int>(shown.size()) > editorLeft_) {
-            grid.Text(box.x + 1, box.y + 1 + row, std::u32string_view(shown).substr(static_cast<std::size_t>(editorLeft_)),
-                      {}, innerWidth);
+            grid.Text(box.x + 1, box.y + 1 + row,
+                      std::u32string_view(shown).substr(static_cast<std::size_t>(editorLeft_)), {},
+                      innerWidth);
         }
     }
     caretX = box.x + 1 + caretCell - editorLeft_;

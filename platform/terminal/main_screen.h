@@ -23,7 +23,7 @@ inline constexpr int kMinWidth = 64, kMinHeight = 12;
 
 // What the client paints, caught as the strip shows it: two text lines and the state icon's name.
 class StripCanvas : public ui::PaintContext {
-public:
+  public:
     void TextOut(int x, int y, const std::string& text) override;
     void DrawIcon(int x, int y, const std::string& iconName) override;
 
@@ -31,7 +31,7 @@ public:
     const std::u32string& Line(int line) const { return lines_[line == 0 ? 0 : 1]; }
     const std::string& IconName() const { return icon_; }
 
-private:
+  private:
     std::u32string lines_[2];
     std::string icon_;
 };
@@ -40,7 +40,7 @@ private:
 std::string StateDigits(std::string_view iconName);
 
 class MainScreen {
-public:
+  public:
     // Draws everything but the dialogs. frame may be null (not yet shown, or gone). The caret is where
     // the terminal's cursor should stand while nothing modal is open: caretX, caretY (-1 when hidden).
     void Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu, const sim::SimEditor& editor,
@@ -49,10 +49,10 @@ public:
     // The notice on a terminal below the smallest size the screen needs.
     static void DrawTooSmall(CellGrid& grid);
 
-private:
+  private:
     void DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box);
-    void DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box, std::string_view layoutName,
-                    int& caretX, int& caretY);
+    void DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box,
+                    std::string_view layoutName, int& caretX, int& caretY);
 
     int editorTop_ = 0, editorLeft_ = 0;
 };

@@ -7,9 +7,13 @@ namespace {
 
 using Kind = ui::MenuEntry::Kind;
 
-char32_t Upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 0x20 : c; }
+char32_t Upper(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - 0x20 : c;
+}
 
-int Cells(const MenuCaption& caption) { return static_cast<int>(caption.text.size()); }
+int Cells(const MenuCaption& caption) {
+    return static_cast<int>(caption.text.size());
+}
 
 void DrawCaption(CellGrid& grid, int x, int y, const MenuCaption& caption, Style style) {
     grid.Text(x, y, caption.text, style);
@@ -115,9 +119,13 @@ MenuView::Outcome MenuView::HandleKey(const ui::Menu& menu, const TermKey& key) 
             bar_ = (bar_ + 1) % barCount;
             FirstItem(menu);
             return {true, 0};
-        case KeyCode::Up: Step(menu, -1); return {true, 0};
+        case KeyCode::Up:
+            Step(menu, -1);
+            return {true, 0};
         case KeyCode::Down:
-        case KeyCode::Tab: Step(menu, key.shift ? -1 : 1); return {true, 0};
+        case KeyCode::Tab:
+            Step(menu, key.shift ? -1 : 1);
+            return {true, 0};
         case KeyCode::Enter:
             if (items == nullptr) return Choose(menu.Bar()[static_cast<std::size_t>(bar_)]);
             if (item_ >= 0) return Choose((*items)[static_cast<std::size_t>(item_)]);
@@ -126,7 +134,8 @@ MenuView::Outcome MenuView::HandleKey(const ui::Menu& menu, const TermKey& key) 
             const char32_t wanted = Upper(key.ch);
             if (items != nullptr && !key.alt) {
                 for (const ui::MenuEntry& entry : *items) {
-                    if (entry.kind != Kind::Separator && MnemonicOf(entry.caption) == wanted) return Choose(entry);
+                    if (entry.kind != Kind::Separator && MnemonicOf(entry.caption) == wanted)
+                        return Choose(entry);
                 }
             }
             // A letter of the bar moves to that bar item (Alt held or not, as the system's menus do).
@@ -141,7 +150,8 @@ MenuView::Outcome MenuView::HandleKey(const ui::Menu& menu, const TermKey& key) 
             }
             return {true, 0};
         }
-        default: return {true, 0};
+        default:
+            return {true, 0};
     }
 }
 

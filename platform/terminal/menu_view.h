@@ -22,7 +22,7 @@ MenuCaption ShowCaption(const std::string& caption);
 char32_t MnemonicOf(const std::string& caption);
 
 class MenuView {
-public:
+  public:
     struct Outcome {
         bool used = false;  // the key was the menu's
         int command = 0;    // a command item was chosen
@@ -43,7 +43,7 @@ public:
     // The pop-up of the highlighted bar item, just under the bar at row.
     void DrawPopup(CellGrid& grid, const ui::Menu& menu, int barRow, int width) const;
 
-private:
+  private:
     std::vector<int> BarColumns(const ui::Menu& menu, int width) const;
     const std::vector<ui::MenuEntry>* PopupItems(const ui::Menu& menu) const;
     void Step(const ui::Menu& menu, int delta);

@@ -9,16 +9,24 @@ constexpr int kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 
 
 std::vector<MessageBoxView::Button> ButtonsOf(unsigned style) {
     switch (style & 0x0F) {
-        case 1: return {{U"OK", kOk}, {U"Cancel", kCancel}};
-        case 2: return {{U"Abort", kAbort}, {U"Retry", kRetry}, {U"Ignore", kIgnore}};
-        case 3: return {{U"Yes", kYes}, {U"No", kNo}, {U"Cancel", kCancel}};
-        case 4: return {{U"Yes", kYes}, {U"No", kNo}};
-        case 5: return {{U"Retry", kRetry}, {U"Cancel", kCancel}};
-        default: return {{U"OK", kOk}};
+        case 1:
+            return {{U"OK", kOk}, {U"Cancel", kCancel}};
+        case 2:
+            return {{U"Abort", kAbort}, {U"Retry", kRetry}, {U"Ignore", kIgnore}};
+        case 3:
+            return {{U"Yes", kYes}, {U"No", kNo}, {U"Cancel", kCancel}};
+        case 4:
+            return {{U"Yes", kYes}, {U"No", kNo}};
+        case 5:
+            return {{U"Retry", kRetry}, {U"Cancel", kCancel}};
+        default:
+            return {{U"OK", kOk}};
     }
 }
 
-char32_t Upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 0x20 : c; }
+char32_t Upper(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - 0x20 : c;
+}
 
 }  // namespace
 
@@ -50,10 +58,17 @@ int MessageBoxView::Dismissal() const {
 int MessageBoxView::HandleKey(const TermKey& key) {
     const int count = static_cast<int>(buttons_.size());
     switch (key.code) {
-        case KeyCode::Left: highlighted_ = (highlighted_ + count - 1) % count; return 0;
-        case KeyCode::Right: highlighted_ = (highlighted_ + 1) % count; return 0;
-        case KeyCode::Tab: highlighted_ = (highlighted_ + (key.shift ? count - 1 : 1)) % count; return 0;
-        case KeyCode::Enter: return buttons_[static_cast<std::size_t>(highlighted_)].id;
+        case KeyCode::Left:
+            highlighted_ = (highlighted_ + count - 1) % count;
+            return 0;
+        case KeyCode::Right:
+            highlighted_ = (highlighted_ + 1) % count;
+            return 0;
+        case KeyCode::Tab:
+            highlighted_ = (highlighted_ + (key.shift ? count - 1 : 1)) % count;
+            return 0;
+        case KeyCode::Enter:
+            return buttons_[static_cast<std::size_t>(highlighted_)].id;
         case KeyCode::Escape:
             for (const Button& b : buttons_) {
                 if (b.id == kCancel) return kCancel;
@@ -65,7 +80,8 @@ int MessageBoxView::HandleKey(const TermKey& key) {
                 if (Upper(key.ch) == b.label[0]) return b.id;
             }
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -74,7 +90,8 @@ void MessageBoxView::Draw(CellGrid& grid) const {
     int textWidth = 0;
     for (const auto& line : lines_) textWidth = std::max(textWidth, static_cast<int>(line.size()));
     int buttonsWidth = 0;
-    for (const Button& b : buttons_) buttonsWidth += static_cast<int>(std::u32string_view(b.label).size()) + 6;
+    for (const Button& b : buttons_)
+        buttonsWidth += static_cast<int>(std::u32string_view(b.label).size()) + 6;
     const int maxInner = std::max(10, grid.Width() - 4);
     // Long lines are broken where they must be; the box never leaves the terminal sideways.
     std::vector<std::u32string> shown;
@@ -85,20 +102,24 @@ void MessageBoxView::Draw(CellGrid& grid) const {
             shown.push_back(line.substr(at, static_cast<std::size_t>(wrap)));
         }
     }
-    const int inner = std::min(maxInner, std::max({wrap + iconCells + 4, buttonsWidth + 2,
-                                                   static_cast<int>(caption_.size()) + 4}));
+    const int inner = std::min(
+        maxInner, std::max({wrap + iconCells + 4, buttonsWidth + 2, static_cast<int>(caption_.size()) + 4}));
     const int height = static_cast<int>(shown.size()) + 5;
     const Rect box{std::max(0, (grid.Width() - inner - 2) / 2), std::max(0, (grid.Height() - height) / 2),
                    inner + 2, height};
     grid.Fill(box);
     grid.Box(box, {attr::kBold}, caption_, {attr::kBold | attr::kReverse});
     if (icon_ != 0) {
-        const char32_t* mark = icon_ == 0x10 ? U"(X)" : icon_ == 0x20 ? U"(?)" : icon_ == 0x30 ? U"(!)" : U"(i)";
+        const char32_t* mark = icon_ == 0x10   ? U"(X)"
+                               : icon_ == 0x20 ? U"(?)"
+                               : icon_ == 0x30 ? U"(!)"
+                                               : U"(i)";
         const Colour colour = icon_ == 0x10 ? Colour::Red : icon_ == 0x30 ? Colour::Yellow : Colour::Blue;
         grid.Text(box.x + 2, box.y + 2, mark, {attr::kBold, colour});
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        grid.Text(box.x + 2 + iconCells, box.y + 2 + static_cast<int>(i), shown[i], {}, inner - iconCells - 2);
+        grid.Text(box.x + 2 + iconCells, box.y + 2 + static_cast<int>(i), shown[i], {},
+                  inner - iconCells - 2);
     }
     int x = box.x + 1 + std::max(0, (inner - buttonsWidth) / 2);
     const int y = box.Bottom() - 1;

@@ -12,7 +12,7 @@
 namespace zo::term {
 
 class MessageBoxView {
-public:
+  public:
     // text and caption in Windows-1252.
     MessageBoxView(const std::string& text, const std::string& caption, unsigned style);
 
@@ -28,7 +28,7 @@ public:
     };
     const std::vector<Button>& Buttons() const { return buttons_; }
 
-private:
+  private:
     std::u32string caption_;
     std::vector<std::u32string> lines_;
     std::vector<Button> buttons_;

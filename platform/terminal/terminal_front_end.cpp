@@ -25,7 +25,9 @@ constexpr int kCloseCommand = 199;
 // Set by the signal handlers, read by the idle handler; nothing else happens in a handler.
 volatile std::sig_atomic_t closeSignal = 0;
 
-void OnCloseSignal(int /*signal*/) { closeSignal = 1; }
+void OnCloseSignal(int /*signal*/) {
+    closeSignal = 1;
+}
 
 constexpr int kCaughtSignals[] = {SIGHUP, SIGTERM, SIGINT};
 struct sigaction previousActions[3];
@@ -50,13 +52,14 @@ bool TerminalFrontEnd::Start() {
     // Caught before the screen opens, so that the curses library keeps its hands off them.
     closeSignal = 0;
     for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = &OnCloseSignal;
         sigemptyset(&action.sa_mask);
         sigaction(kCaughtSignals[i], &action, &previousActions[i]);
     }
     if (!screen_.Open()) {
-        for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
+            sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
         return false;
     }
     started_ = true;
@@ -66,7 +69,8 @@ bool TerminalFrontEnd::Start() {
 void TerminalFrontEnd::Stop() {
     if (!started_) return;
     screen_.Close();
-    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
+        sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
     started_ = false;
 }
 
@@ -110,7 +114,8 @@ void TerminalFrontEnd::OnDesktopEvent(const sim::DesktopEvent& event) {
             break;
         case sim::DesktopEvent::Kind::Help:
             if (event.number == kHelpIndex) {
-                notice_ = "Help asked for " + ToUtf8(FromCp1252(event.text)) + " (no help viewer in a terminal)";
+                notice_ =
+                    "Help asked for " + ToUtf8(FromCp1252(event.text)) + " (no help viewer in a terminal)";
             }
             break;
     }
@@ -188,7 +193,8 @@ bool TerminalFrontEnd::OnIdle() {
             key = screen_.ReadKey(kWaitMs);
         }
         // Time passes on the desktop while the program waits for the user.
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         desktop_.AdvanceTime(static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
         if (key && HandleKey(*key)) return true;
     }
@@ -212,7 +218,8 @@ bool TerminalFrontEnd::HandleKey(const TermKey& key) {
         }
         bool rejected = false;
         // The view may open boxes (and come back here) before it returns: nothing is kept across the call.
-        const bool used = top.dialog ? top.dialog->HandleKey(key, rejected) : top.file->HandleKey(key, rejected);
+        const bool used =
+            top.dialog ? top.dialog->HandleKey(key, rejected) : top.file->HandleKey(key, rejected);
         if (rejected) screen_.Beep();
         if (used) return true;
         return Forward(key);
@@ -241,7 +248,8 @@ bool TerminalFrontEnd::HandleKey(const TermKey& key) {
 bool TerminalFrontEnd::Forward(const TermKey& key) {
     const std::optional<Transitions> transitions = TransitionsOf(key, desktop_.layoutTable());
     if (!transitions) {
-        notice_ = "No key of the " + std::string(desktop_.layoutTable().Name()) + " keyboard types " + KeyLabel(key);
+        notice_ = "No key of the " + std::string(desktop_.layoutTable().Name()) + " keyboard types " +
+                  KeyLabel(key);
         return false;
     }
     desktop_.QueueUserAction(*transitions);
