@@ -36,14 +36,17 @@ struct HotkeyCase {
     bool recording = false;
 };
 
-void PrintTo(const HotkeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HotkeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const HotkeyCase kHotkeyCases[] = {
     // The play key and the files it plays.
     {"PlayKeyPlaysTheLastMacro", "", "LAST_MACRO=hi", "tap F11\n", "Hi there\nbye", 1, 3, {}, "ST101",
      "play macro OK"},
-    {"TextAfterTheLastCarriageReturnIsNotPlayed", "", "LAST_MACRO=tail", "tap F11\n", "abc", 0, 3, {}, "ST101",
-     "play macro OK"},
+    {"TextAfterTheLastCarriageReturnIsNotPlayed", "", "LAST_MACRO=tail", "tap F11\n", "abc", 0, 3, {},
+     "ST101", "play macro OK"},
     {"LineFeedsAloneEndNoLine", "", "LAST_MACRO=lf", "tap F11\n", "", 0, 0, {}, "ST101", "play macro OK"},
     {"MacroFileReturnsToTheMarkOnceAfterItsLastLine", "", "LAST_MACRO=mark", "tap F11\n", "abcdef", 0, 2, {},
      "ST101", "play macro OK"},
@@ -51,17 +54,19 @@ const HotkeyCase kHotkeyCases[] = {
     // The replace key's plain beep, and the exclamation beep of every switch while a failure stands.
     {"ReplaceKeyAfterAFailureBeepsTwice", "", "", "tap F11\ntap F12\ntap F12\n", "", 0, 0, {48, 0, 48, 0, 48},
      "ST100", nullptr},
-    {"ReplaceKeyOffAfterAFailure", "", "", "tap F11\ntap F12\n", "", 0, 0, {48, 0, 48}, "ST000", nullptr, false},
-    {"ExpansionEndsTheFailure", "ab=X\r\n", "", "tap F11\ntype ab \ntap F12\n", "X", 0, 1, {48, 0}, "ST001", "Ok",
+    {"ReplaceKeyOffAfterAFailure", "", "", "tap F11\ntap F12\n", "", 0, 0, {48, 0, 48}, "ST000", nullptr,
      false},
+    {"ExpansionEndsTheFailure", "ab=X\r\n", "", "tap F11\ntype ab \ntap F12\n", "X", 0, 1, {48, 0}, "ST001",
+     "Ok", false},
 
     // Which key is which hotkey.
-    {"ExtraModifierIsNoHotkey", "", "LAST_MACRO=hi", "tap CTRL+F12\ntap SHIFT+F12\ntap CTRL+SHIFT+F11\n", "", 0,
-     0, {}, "ST101", "Everything OK"},
-    {"ShiftF11RecordsWhereF11Plays", "", "LAST_MACRO=hi", "tap SHIFT+F11\ntype x\ntap F11\ntap F12\n", "x", 0, 1,
-     {}, "ST111", nullptr, true, true},
-    {"PlayKeyAfterARecordingLeavesTheEngineOff", "", "", "tap SHIFT+F11\ntype hi\ntap SHIFT+F11\ntap F12\ntap F11\n",
-     "hihi", 0, 4, {0}, "ST001", "play macro OK", false},
+    {"ExtraModifierIsNoHotkey", "", "LAST_MACRO=hi", "tap CTRL+F12\ntap SHIFT+F12\ntap CTRL+SHIFT+F11\n", "",
+     0, 0, {}, "ST101", "Everything OK"},
+    {"ShiftF11RecordsWhereF11Plays", "", "LAST_MACRO=hi", "tap SHIFT+F11\ntype x\ntap F11\ntap F12\n", "x", 0,
+     1, {}, "ST111", nullptr, true, true},
+    {"PlayKeyAfterARecordingLeavesTheEngineOff", "", "",
+     "tap SHIFT+F11\ntype hi\ntap SHIFT+F11\ntap F12\ntap F11\n", "hihi", 0, 4, {0}, "ST001", "play macro OK",
+     false},
     {"SameKeyForTwoHotkeysTheFirstActs", "", "REPLACE_KEY=[F11]\nPLAY_MACRO_KEY=[F11]\nLAST_MACRO=hi",
      "tap F11\n", "", 0, 0, {0}, "ST001", "Everything OK", false},
 
@@ -80,11 +85,12 @@ const HotkeyCase kHotkeyCases[] = {
      "ST101", "Ok"},
     {"ExpansionTypingItsOwnAbbreviationDoesNotReplace", "ab=[F12]ab \r\n", "", "type ab \n", "ab ", 0, 3, {0},
      "ST101", "Ok"},
-    {"UserPlayKeyDuringAPauseIsDropped", "ab=a[PAUSE]b\r\n", "LAST_MACRO=hi", "type ab \ntap F11\nclick 1\n", "ab",
-     0, 2, {}, "ST101", "Ok"},
-    {"ReplaceKeyDuringAPauseStillActs", "ab=a[PAUSE]b\r\n", "", "type ab \ntap F12\nclick 1\n", "ab", 0, 2, {0},
-     "ST101", "Ok"},
+    {"UserPlayKeyDuringAPauseIsDropped", "ab=a[PAUSE]b\r\n", "LAST_MACRO=hi", "type ab \ntap F11\nclick 1\n",
+     "ab", 0, 2, {}, "ST101", "Ok"},
+    {"ReplaceKeyDuringAPauseStillActs", "ab=a[PAUSE]b\r\n", "", "type ab \ntap F12\nclick 1\n", "ab", 0, 2,
+     {0}, "ST101", "Ok"},
 };
+// clang-format on
 
 class HotkeyScenario : public ::testing::TestWithParam<HotkeyCase> {};
 
@@ -141,8 +147,8 @@ TEST(Hotkeys, ReplaceKeyTogglesTheEngineWithThePlainBeep) {
         }
     }
     // The frame shows the program's icon until the engine is first switched.
-    const std::vector<std::string> expected = {"ST101 ZO on", "beep 0", "ST001 ST001 off", "beep 0",
-                                               "ST101 ST101 on", "ST101 ST101 on"};
+    const std::vector<std::string> expected = {"ST101 ZO on", "beep 0",         "ST001 ST001 off",
+                                               "beep 0",      "ST101 ST101 on", "ST101 ST101 on"};
     EXPECT_EQ(seen, expected);
 }
 

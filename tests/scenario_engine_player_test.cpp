@@ -24,16 +24,19 @@ struct PlayCase {
     const char* ini;  // lines of [ZO_KEYS]
     const char* editor;
     int caretLine, caretColumn;
-    Keys received = {};                    // what the editor took after the erase; empty: not checked
-    const char* lastStatus = "Ok";         // the dispatcher's own text stands unless the text reports
-    std::vector<unsigned> beeps = {};      // every beep of the run, in order
+    Keys received = {};                // what the editor took after the erase; empty: not checked
+    const char* lastStatus = "Ok";     // the dispatcher's own text stands unless the text reports
+    std::vector<unsigned> beeps = {};  // every beep of the run, in order
 };
 
-void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-const Keys kAbcdThenTwoLefts = {"+41", "-41", "+42", "-42", "+43", "-43", "+44", "-44",
-                                "+25", "-25", "+25", "-25"};
+const Keys kAbcdThenTwoLefts = {"+41", "-41", "+42", "-42", "+43", "-43",
+                                "+44", "-44", "+25", "-25", "+25", "-25"};
 
+// clang-format off
 const PlayCase kPlayCases[] = {
     // Repeat count and the keys it applies to.
     {"RepeatCountSendsTheNextKeyThreeTimes", "ab=[X3]a\r\n", "", "aaa", 0, 3,
@@ -65,47 +68,46 @@ const PlayCase kPlayCases[] = {
     {"NamesAreExact", "ab=[f1][ F1][F1]]x\r\n", "", "x", 0, 1, {"+58", "-58"}, "[] command unknown", {48}},
 
     // Nesting.
-    {"NestedAbbreviationStopsAtDepth8", "ab=ab[$ab]c\r\n", "", "abababababababab"
-                                                             "cccccccc",
-     0, 24},
+    {"NestedAbbreviationStopsAtDepth8", "ab=ab[$ab]c\r\n", "", "abababababababab" "cccccccc", 0, 24},
     {"TimeFieldAtDepth8TypesNothing", "ab=a[$ab][HH]\r\n", "", "aaaaaaaa15151515151515", 0, 22},
     {"MissingNestedAbbreviationIsSilent", "ab=x[$zz]y\r\n", "", "xy", 0, 2},
     {"NestedMacroFilePlaysItsLines", "ab=<[.hi]>\r\n", "", "<Hi there\nbye>", 1, 4, {}, "play macro OK"},
     {"MacroFilePlayingItselfStopsAtDepth8", "ab=[.self]\r\n", "", "sssssss", 0, 7, {}, "play macro OK"},
 
     // The local clock, fixed at the start and going on with virtual time.
-    {"DateAndTimeFields", "ab=[DAY].[MON].[YYYY] [YY] [HH]:[MM]:[SS]\r\n", "DELAY=0", "14.03.2026 26 15:09:26", 0,
-     22},
+    {"DateAndTimeFields", "ab=[DAY].[MON].[YYYY] [YY] [HH]:[MM]:[SS]\r\n", "DELAY=0",
+     "14.03.2026 26 15:09:26", 0, 22},
     {"ClockGoesOnWhileWaiting", "ab=[SS][W1000][SS]\r\n", "DELAY=0", "2627", 0, 4},
 
     // Return to the cursor mark, in fast mode (the default) and in line-start mode.
     {"MarkOnTheSameLineFast", "ab=ab[CRSR]cd\r\n", "", "abcd", 0, 2, kAbcdThenTwoLefts},
     {"MarkOnTheSameLineLineStart", "ab=ab[CRSR]cd\r\n", "CRSR_MODE=0", "abcd", 0, 2, kAbcdThenTwoLefts},
     {"MarkOneLineUpFastGoesUpOnly", "ab=ab[CRSR]cd[CR]ef\r\n", "", "abcd\nef", 0, 2,
-     {"+41", "-41", "+42", "-42", "+43", "-43", "+44", "-44", "+0D", "-0D", "+45", "-45", "+46", "-46", "+26",
-      "-26"}},
+     {"+41", "-41", "+42", "-42", "+43", "-43", "+44", "-44", "+0D", "-0D", "+45", "-45", "+46", "-46", "+26", "-26"}},
     {"MarkOneLineUpLineStartGoesByTheLineStart", "ab=ab[CRSR]cd[CR]ef\r\n", "CRSR_MODE=0", "abcd\nef", 0, 2,
-     {"+41", "-41", "+42", "-42", "+43", "-43", "+44", "-44", "+0D", "-0D", "+45", "-45", "+46", "-46", "+25",
-      "-25", "+25", "-25", "+26", "-26", "+27", "-27", "+27", "-27"}},
+     {"+41", "-41", "+42", "-42", "+43", "-43", "+44", "-44", "+0D", "-0D", "+45", "-45", "+46", "-46", "+25", "-25", "+25", "-25", "+26", "-26", "+27", "-27", "+27", "-27"}},
     // Fast mode moves along the last line first; a shorter line on the way up pulls the caret left.
     {"FastModeIsClampedByAShortLineBelow", "ab=abcdef[CRSR][CR]x\r\n", "", "abcdef\nx", 0, 1},
     {"LineStartModeGetsPastAShortLineBelow", "ab=abcdef[CRSR][CR]x\r\n", "CRSR_MODE=0", "abcdef\nx", 0, 6},
     {"RepeatedLeftLowersTheColumnCounter", "ab=abcd[X3][LEFT]X[CRSR]yz\r\n", "", "aXyzbcd", 0, 2},
     {"RepeatedEnterRaisesTheLineCounterFast", "ab=[CRSR]a[X3][CR]b\r\n", "", "a\n\n\nb", 0, 0},
-    {"RepeatedEnterRaisesTheLineCounterLineStart", "ab=[CRSR]a[X3][CR]b\r\n", "CRSR_MODE=0", "a\n\n\nb", 0, 0},
+    {"RepeatedEnterRaisesTheLineCounterLineStart", "ab=[CRSR]a[X3][CR]b\r\n", "CRSR_MODE=0", "a\n\n\nb", 0,
+     0},
     {"MarkInsideANestedAbbreviation", "ab=x[$cd]y\r\ncd=1[CRSR]2\r\n", "", "x12y", 0, 2},
     {"LaterMarkReplacesTheEarlierOne", "ab=a[CRSR]b[CRSR]c\r\n", "", "abc", 0, 2},
     {"UnclosedTextStillReturnsToTheMark", "ab=ab[CRSR]cd[CR\r\n", "", "abcd", 0, 2, {}, "[ not closed", {48}},
 };
+// clang-format on
 
 class PlayScenario : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(PlayScenario, EditorReceivesTheExpansion) {
     const PlayCase& c = GetParam();
-    const ScenarioRun run = RunScript(kScript, {.files = {{"DEF/cpp.kdf", c.kdf},
-                                                          {"MACRO/hi.KMA", "Hi there[ENTER]\n\rbye\n\r"},
-                                                          {"MACRO/self.KMA", "s[.self]\n\r"},
-                                                          {"_zo_keys.ini", std::string("[ZO_KEYS]\n") + c.ini + "\n"}}});
+    const ScenarioRun run =
+        RunScript(kScript, {.files = {{"DEF/cpp.kdf", c.kdf},
+                                      {"MACRO/hi.KMA", "Hi there[ENTER]\n\rbye\n\r"},
+                                      {"MACRO/self.KMA", "s[.self]\n\r"},
+                                      {"_zo_keys.ini", std::string("[ZO_KEYS]\n") + c.ini + "\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     const auto state = run.State(1);
     EXPECT_EQ(state["editor"], c.editor);
@@ -121,9 +123,9 @@ TEST_P(PlayScenario, EditorReceivesTheExpansion) {
     for (const auto& beep : run.All("beep")) beeps.push_back(beep["type"]);
     EXPECT_EQ(beeps, c.beeps);
     // A report marks the last result as failed, which the engine's switch back on sounds.
-    EXPECT_EQ(state["status"], c.lastStatus == std::string("Ok") || c.lastStatus == std::string("play macro OK")
-                                   ? "ST101"
-                                   : "ST100");
+    EXPECT_EQ(state["status"],
+              c.lastStatus == std::string("Ok") || c.lastStatus == std::string("play macro OK") ? "ST101"
+                                                                                                : "ST100");
     // No modifier the text pressed is left down.
     for (const char* modifier : {"10", "11", "12"}) {
         int down = 0;
@@ -173,8 +175,9 @@ TEST(PlayTiming, HugeWaitsEndAndNegativeOnesDoNotPause) {
 
 TEST(PlayLimits, MacroFileLineKeepsItsFirst4095Characters) {
     const std::string line(5000, 'q');
-    const ScenarioRun run = RunScript("type $$long \n", {.files = {{"MACRO/long.KMA", line + "\n\rz\n\r"},
-                                                                 {"_zo_keys.ini", "[ZO_KEYS]\nDELAY=0\n"}}});
+    const ScenarioRun run = RunScript(
+        "type $$long \n",
+        {.files = {{"MACRO/long.KMA", line + "\n\rz\n\r"}, {"_zo_keys.ini", "[ZO_KEYS]\nDELAY=0\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.FinalState()["editor"], std::string(4095, 'q') + "z");
 }

@@ -56,8 +56,10 @@ TEST_P(SampleSnippets, CaretEndsAtTheCursorMark) {
             const std::size_t at = shown.find(kStandIn);
             if (at == std::string::npos) continue;
             SCOPED_TRACE(std::string(name) + ": " + abbrev + "=" + expansion);
-            const std::size_t lineStart = shown.rfind('\n', at) == std::string::npos ? 0 : shown.rfind('\n', at) + 1;
-            const int line = static_cast<int>(std::count(shown.begin(), shown.begin() + static_cast<long>(at), '\n'));
+            const std::size_t lineStart =
+                shown.rfind('\n', at) == std::string::npos ? 0 : shown.rfind('\n', at) + 1;
+            const int line =
+                static_cast<int>(std::count(shown.begin(), shown.begin() + static_cast<long>(at), '\n'));
             const auto state = Expand(kdf, abbrev, ini);
             EXPECT_EQ(state["editor"], Replaced(shown, std::string(1, kStandIn), ""));
             EXPECT_EQ(state["caret"], nlohmann::json::array({line, static_cast<int>(at - lineStart)}));

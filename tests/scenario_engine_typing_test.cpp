@@ -28,6 +28,7 @@ struct TypingCase {
     bool engineOn = true;
 };
 
+// clang-format off
 const TypingCase kTypingCases[] = {
     // The characters of the expansion lie on different keys and shift states on each layout, and so do
     // the digit of the abbreviation and the dollar sign.
@@ -56,37 +57,43 @@ const TypingCase kTypingCases[] = {
     {"ShiftHeldOnIsReleasedBeforeTheErase", LayoutId::Us, "ab=hi[CR]World\r\n", "",
      "type say ab\ndown SHIFT\ntap SPACE\nup SHIFT\n", "say hi\nWorld", 1, 5},
     {"EmptyAbbreviationPlaysWithoutErasing", LayoutId::Us, "=X\r\n", "", "type say  \n", "say  X", 0, 6},
-    {"EmptyAbbreviationWaitsForControlToo", LayoutId::Us, "=x\r\n", "", "type say \ntap CTRL+SPACE\n", "say  x", 0,
-     6},
+    {"EmptyAbbreviationWaitsForControlToo", LayoutId::Us, "=x\r\n", "", "type say \ntap CTRL+SPACE\n",
+     "say  x", 0, 6},
 
     // The typed word follows the releases and only some keys end it.
-    {"BackspaceShortensTheWord", LayoutId::Us, "ac=X\r\nab=Y\r\nabc=Z\r\n", "", "type ab\ntap BACKSPACE\ntype c \n",
+    {"BackspaceShortensTheWord", LayoutId::Us, "ac=X\r\nab=Y\r\nabc=Z\r\n", "",
+     "type ab\ntap BACKSPACE\ntype c \n", "X", 0, 1},
+    {"PageDownDoesNotSeparateWords", LayoutId::Us, "abcd=X\r\ncd=Y\r\n", "", "type ab\ntap PGDN\ntype cd \n",
      "X", 0, 1},
-    {"PageDownDoesNotSeparateWords", LayoutId::Us, "abcd=X\r\ncd=Y\r\n", "", "type ab\ntap PGDN\ntype cd \n", "X", 0,
+    {"ArrowKeysEndTheWord", LayoutId::Us, "ab=X\r\nb=Y\r\n", "", "type ab\ntap LEFT\ntap RIGHT\ntype  \n",
+     "ab ", 0, 3},
+    {"EnterEndsTheWord", LayoutId::Us, "ab=X\r\nxab=Y\r\n", "", "type x\ntap ENTER\ntype ab \n", "x\nX", 1,
      1},
-    {"ArrowKeysEndTheWord", LayoutId::Us, "ab=X\r\nb=Y\r\n", "", "type ab\ntap LEFT\ntap RIGHT\ntype  \n", "ab ", 0,
-     3},
-    {"EnterEndsTheWord", LayoutId::Us, "ab=X\r\nxab=Y\r\n", "", "type x\ntap ENTER\ntype ab \n", "x\nX", 1, 1},
     // The comma is not part of the word and does not end it either: "xab" is looked up and erased.
-    {"PunctuationNeitherJoinsNorEndsTheWord", LayoutId::Us, "xab=X\r\nab=Y\r\n", "", "type x,ab \n", "xX", 0, 2},
+    {"PunctuationNeitherJoinsNorEndsTheWord", LayoutId::Us, "xab=X\r\nab=Y\r\n", "", "type x,ab \n", "xX", 0,
+     2},
     {"KeypadDigitJoinsTheWord", LayoutId::Us, "a1=X\r\n", "", "type a\ntap 0x61\ntap SPACE\n", "X", 0, 1},
     {"ReleasesGiveTheOrderOfTheWord", LayoutId::Us, "ba=X\r\nab=Y\r\n", "",
      "down a\ndown b\nup b\nup a\ntap SPACE\n", "X", 0, 1},
-    {"HeldLetterJoinsTheWordOnce", LayoutId::Us, "a=X\r\naaa=Y\r\n", "", "down a\ndown a\ndown a\nup a\ntap SPACE\n",
-     "aaX", 0, 3},
+    {"HeldLetterJoinsTheWordOnce", LayoutId::Us, "a=X\r\naaa=Y\r\n", "",
+     "down a\ndown a\ndown a\nup a\ntap SPACE\n", "aaX", 0, 3},
 
     // A status update starts the typed word afresh.
-    {"FirstWordAfterTheReplaceKeyTwiceExpands", LayoutId::Us, "ab=X\r\n", "", "tap F12\ntap F12\ntype ab \n", "X",
-     0, 1},
-    {"StatusUpdateStartsTheWordAfresh", LayoutId::Us, "b=B\r\nab=AB\r\n", "", "type a\ntap F12\ntap F12\ntype b \n",
-     "aB", 0, 2},
+    {"FirstWordAfterTheReplaceKeyTwiceExpands", LayoutId::Us, "ab=X\r\n", "", "tap F12\ntap F12\ntype ab \n",
+     "X", 0, 1},
+    {"StatusUpdateStartsTheWordAfresh", LayoutId::Us, "b=B\r\nab=AB\r\n", "",
+     "type a\ntap F12\ntap F12\ntype b \n", "aB", 0, 2},
     {"FirstWordAfterAMacroExpands", LayoutId::Us, "ab=X\r\n", "LAST_MACRO=hi", "tap F11\ntype ab \n",
      "Hi there\nbyeX", 1, 4},
     {"FirstWordAfterAnExpansionExpands", LayoutId::Us, "ab=X\r\n", "", "type ab ab \n", "XX", 0, 2},
-    {"ReplaceKeyOffLeavesTheWord", LayoutId::Us, "ab=X\r\n", "", "tap F12\ntype ab \n", "ab ", 0, 3, nullptr, false},
+    {"ReplaceKeyOffLeavesTheWord", LayoutId::Us, "ab=X\r\n", "", "tap F12\ntype ab \n", "ab ", 0, 3, nullptr,
+     false},
 };
+// clang-format on
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TypingScenario : public ::testing::TestWithParam<TypingCase> {};
 
@@ -120,8 +127,8 @@ TEST(Typing, TwoDollarsAloneAskForTheNamelessFile) {
 
 TEST(Typing, OverlongWordKeepsItsFirst255Characters) {
     const std::string letters(300, 'q');
-    const ScenarioRun run = RunScript("type " + letters + "\nprint\ntype  ab \n",
-                                      {.files = {{"DEF/cpp.kdf", "ab=X\r\n"}}});
+    const ScenarioRun run =
+        RunScript("type " + letters + "\nprint\ntype  ab \n", {.files = {{"DEF/cpp.kdf", "ab=X\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.State(0)["line2"], std::string(255, 'q'));
     EXPECT_EQ(run.FinalState()["editor"], letters + " X");

@@ -302,6 +302,10 @@ TEST_F(TerminalFrontEndTest, RecordedKeysReplayWithThePlayHotkey) {
     EXPECT_TRUE(session.WaitFor("[ST101] ZO Keys"));
     session.Keys({"F11"});
     EXPECT_TRUE(session.WaitFor("hellohello"));
+    session.Keys({"C-F11"});  // the save hotkey asks where to keep the recording
+    EXPECT_TRUE(session.WaitFor("Save As"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Save As"));
     CloseCleanly(session);
 }
 
@@ -340,7 +344,11 @@ TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
     EXPECT_TRUE(session.WaitFor("Everything OK"));
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitForNo("Everything OK"));
-    session.Keys({"M-k"});  // Keys, on the bar, by its underlined letter
+    session.Keys({"M-m"});  // a pop-up by its underlined letter
+    EXPECT_TRUE(session.WaitFor("Recording"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Recording"));
+    session.Keys({"M-k"});  // Keys, a command on the bar, by its underlined letter
     EXPECT_TRUE(session.WaitFor("[SHIFT][F11]"));
     EXPECT_TRUE(session.WaitFor("Replace ON/OFF"));
     session.Keys({"Enter"});

@@ -21,7 +21,7 @@ void CellGrid::Put(int x, int y, char32_t ch, Style style) {
 int CellGrid::Text(int x, int y, std::u32string_view text, Style style, int maxWidth) {
     int used = 0;
     for (char32_t ch : text) {
-        if (maxWidth >= 0 && used >= maxWidth) break;
+        if (used >= maxWidth) break;
         Put(x + used, y, ch, style);
         ++used;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ struct Rect {
 
 class CellGrid {
   public:
+    static constexpr int kNoLimit = std::numeric_limits<int>::max();
+
     CellGrid(int width, int height);
 
     int Width() const { return width_; }
@@ -49,9 +52,10 @@ class CellGrid {
     const Cell& At(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
 
     void Put(int x, int y, char32_t ch, Style style = {});
-    // Text as code points, from x on, cut after maxWidth cells (< 0: no limit). Returns the cells used.
-    int Text(int x, int y, std::u32string_view text, Style style = {}, int maxWidth = -1);
-    int Utf8(int x, int y, std::string_view utf8, Style style = {}, int maxWidth = -1);
+    // Text as code points, from x on, cut after maxWidth cells (none at all when it is 0 or less).
+    // Returns the cells used.
+    int Text(int x, int y, std::u32string_view text, Style style = {}, int maxWidth = kNoLimit);
+    int Utf8(int x, int y, std::string_view utf8, Style style = {}, int maxWidth = kNoLimit);
     void Fill(const Rect& r, char32_t ch = U' ', Style style = {});
     // A single-line frame along the edge of r, with an optional title in its top edge.
     void Box(const Rect& r, Style style = {}, std::u32string_view title = {}, Style titleStyle = {});

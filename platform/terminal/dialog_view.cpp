@@ -56,6 +56,7 @@ std::vector<std::u32string> LinesOf(const std::string& text) {
 }
 
 std::u32string Centred(std::u32string_view text, int width) {
+    if (width <= 0) return {};
     std::u32string out(static_cast<std::size_t>(std::max(0, width)), U' ');
     const int length = std::min(static_cast<int>(text.size()), width);
     const int left = (width - length) / 2;
@@ -461,6 +462,7 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
 
 void DialogView::DrawList(CellGrid& grid, const ui::Control& control, const Rect& inner, int selected,
                           bool focused) {
+    if (inner.width <= 0 || inner.height <= 0) return;
     const auto& items = control.Items();
     int& top = TopOf(control);
     if (selected >= 0) {
