@@ -129,6 +129,34 @@ class TerminalSession {
     void Type(const std::string& text) {
         std::system((Tmux() + " send-keys -t zo -l " + Quoted(text)).c_str());
     }
+    // A click of the left button at the cell (x, y), from the top left corner: the press and the release
+    // as a terminal reports them to a program that asked for the mouse (the X10 encoding).
+    void Click(int x, int y) {
+        const auto report = [x, y](int button) {
+            char bytes[64];
+            std::snprintf(bytes, sizeof bytes, " 1b 5b 4d %x %x %x", 32 + button, 33 + x, 33 + y);
+            return std::string(bytes);
+        };
+        std::system((Tmux() + " send-keys -t zo -H" + report(0) + report(3)).c_str());
+    }
+    // Clicks offset cells right of where text first shows on the screen at or below row fromRow; false
+    // (and the screen in the failure) when it shows nowhere.
+    bool ClickOn(const std::string& text, int fromRow, int offset = 0) {
+        const std::string screen = Screen();
+        std::istringstream lines(screen);
+        int row = 0;
+        for (std::string line; std::getline(lines, line); ++row) {
+            const std::size_t at = line.find(text);
+            if (row < fromRow || at == std::string::npos) continue;
+            int column = 0;  // cells are characters: UTF-8 continuation bytes take none
+            for (std::size_t i = 0; i < at; ++i)
+                column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+            Click(column + offset, row);
+            return true;
+        }
+        ADD_FAILURE() << "nowhere to click: \"" << text << "\" is not on the screen:\n" << screen;
+        return false;
+    }
     void Resize(int width, int height) {
         std::system(
             (Tmux() + " resize-window -t zo -x " + std::to_string(width) + " -y " + std::to_string(height))
@@ -353,6 +381,21 @@ TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
     EXPECT_TRUE(session.WaitFor("Replace ON/OFF"));
     session.Keys({"Enter"});
     EXPECT_TRUE(session.WaitForNo("Replace ON/OFF"));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, MouseOpensTheMenuChoosesAnItemAndPressesAButton) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    ASSERT_TRUE(session.ClickOn("ZO", 1));  // the title on the menu bar, under the caption
+    EXPECT_TRUE(session.WaitFor("Preferences"));
+    ASSERT_TRUE(session.ClickOn("Status", 2));  // the pop-up lies over the strip's lamp of that name
+    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    ASSERT_TRUE(session.ClickOn("\xE2\x94\x82 Ok \xE2\x94\x82", 2, 2));  // the View dialog's tall button
+    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    // The keyboard goes on as before.
+    session.Type("inc ");
+    EXPECT_TRUE(session.WaitFor("#include <>"));
     CloseCleanly(session);
 }
 

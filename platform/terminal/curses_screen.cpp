@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -247,6 +248,25 @@ char AsciiOf(char32_t ch) {
     }
 }
 
+// The left button's event in a curses mouse report; nullopt for anything else.
+std::optional<TermInput> MouseOf() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return std::nullopt;
+    MouseEvent mouse;
+    mouse.x = event.x;
+    mouse.y = event.y;
+    if ((event.bstate & BUTTON1_PRESSED) != 0) {
+        mouse.kind = MouseEvent::Kind::Press;
+    } else if ((event.bstate & BUTTON1_RELEASED) != 0) {
+        mouse.kind = MouseEvent::Kind::Release;
+    } else if ((event.bstate & BUTTON1_CLICKED) != 0) {
+        mouse.kind = MouseEvent::Kind::Click;
+    } else {
+        return std::nullopt;
+    }
+    return mouse;
+}
+
 }  // namespace
 
 bool CursesScreen::Open() {
@@ -281,6 +301,10 @@ bool CursesScreen::Open() {
         init_pair(6, COLOR_MAGENTA, -1);
     }
     DefineModifiedKeys();
+    // Presses and releases as they come, without waiting to pair them into clicks. A terminal that reports
+    // no mouse takes nothing from the mask.
+    mouseinterval(0);
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
     return true;
 }
 
@@ -298,6 +322,7 @@ void CursesScreen::DefineModifiedKeys() {
 
 void CursesScreen::Close() {
     if (!open_) return;
+    mousemask(0, nullptr);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
     screen_ = nullptr;
@@ -359,7 +384,7 @@ void CursesScreen::Show(const CellGrid& grid, int cursorX, int cursorY) {
     refresh();
 }
 
-std::optional<TermKey> CursesScreen::ReadOne(int timeoutMs) {
+std::optional<TermInput> CursesScreen::ReadOne(int timeoutMs) {
     if (!open_ || hungUp_) return std::nullopt;
     timeout(timeoutMs);
     const auto started = std::chrono::steady_clock::now();
@@ -377,16 +402,30 @@ std::optional<TermKey> CursesScreen::ReadOne(int timeoutMs) {
         }
         return std::nullopt;
     }
-    return kind == KEY_CODE_YES ? FromKeyCode(ch) : FromCharacter(ch);
+    if (kind == KEY_CODE_YES && static_cast<int>(ch) == KEY_MOUSE) return MouseOf();
+    const std::optional<TermKey> key = kind == KEY_CODE_YES ? FromKeyCode(ch) : FromCharacter(ch);
+    if (!key) return std::nullopt;
+    return *key;
 }
 
-std::optional<TermKey> CursesScreen::ReadKey(int timeoutMs) {
-    std::optional<TermKey> key = ReadOne(timeoutMs);
-    if (!key || key->code != KeyCode::Escape || !key->Plain()) return key;
-    std::optional<TermKey> next = ReadOne(0);
-    if (!next) return key;
-    next->alt = true;
-    return next;
+std::optional<TermInput> CursesScreen::Read(int timeoutMs) {
+    if (pending_) {
+        std::optional<TermInput> input = std::move(pending_);
+        pending_.reset();
+        return input;
+    }
+    std::optional<TermInput> input = ReadOne(timeoutMs);
+    const TermKey* key = input ? std::get_if<TermKey>(&*input) : nullptr;
+    if (key == nullptr || key->code != KeyCode::Escape || !key->Plain()) return input;
+    std::optional<TermInput> next = ReadOne(0);
+    if (!next) return input;
+    if (TermKey* nextKey = std::get_if<TermKey>(&*next)) {
+        nextKey->alt = true;
+        return next;
+    }
+    // A mouse event is no key held with Alt: the Escape stands alone, the event comes next.
+    pending_ = std::move(next);
+    return input;
 }
 
 }  // namespace zo::term

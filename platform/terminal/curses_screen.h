@@ -1,11 +1,12 @@
 // The terminal itself, through curses: opening and closing it, copying a cell grid onto it, and reading
-// one key at a time with a time limit. The only file of the front end that includes the curses header.
+// one key or mouse event at a time with a time limit. The only file of the front end that includes the
+// curses header.
 #pragma once
 
 #include <optional>
 
 #include "platform/terminal/cell_grid.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace zo::term {
 
@@ -30,14 +31,16 @@ class CursesScreen {
     void Show(const CellGrid& grid, int cursorX, int cursorY);
     void Beep();
 
-    // Waits at most timeoutMs for a key. Escape followed at once by a key is that key with Alt held, as
-    // terminals send Alt. nullopt on time-out, on a signal, or when the terminal is gone (see HungUp).
-    std::optional<TermKey> ReadKey(int timeoutMs);
+    // Waits at most timeoutMs for a key or a mouse event of the left button (where the terminal reports
+    // the mouse). Escape followed at once by a key is that key with Alt held, as terminals send Alt.
+    // nullopt on time-out, on a signal, on a mouse event of another kind, or when the terminal is gone
+    // (see HungUp).
+    std::optional<TermInput> Read(int timeoutMs);
     // True once the terminal has gone away (its reading end reports a hang-up).
     bool HungUp() const { return hungUp_; }
 
   private:
-    std::optional<TermKey> ReadOne(int timeoutMs);
+    std::optional<TermInput> ReadOne(int timeoutMs);
     void DefineModifiedKeys();
 
     bool open_ = false;
@@ -47,6 +50,7 @@ class CursesScreen {
     bool hungUp_ = false;
     int quickFailures_ = 0;
     void* screen_ = nullptr;
+    std::optional<TermInput> pending_;  // read after an Escape that it does not belong to
 };
 
 }  // namespace zo::term

@@ -65,6 +65,32 @@ std::u32string Centred(std::u32string_view text, int width) {
     return out;
 }
 
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.x && x <= r.Right() && y >= r.y && y <= r.Bottom();
+}
+
+// The cells of a control drawn at r that a click reaches; empty for what no click works.
+Rect HitCells(const ui::Control& control, const Rect& r, int clientRight) {
+    switch (control.Kind()) {
+        case K::Edit:
+        case K::ComboBox:
+            return {r.x, r.y, r.width, 1};
+        case K::CheckBox: {
+            // The box and its label, which may run on past the control's cells as it is drawn.
+            const int label = static_cast<int>(FromCp1252(control.Text()).size());
+            const int room = std::max(r.width - 4, clientRight - r.x - 3);
+            return {r.x, r.y, std::max(r.width, 4 + std::min(label, room)), 1};
+        }
+        case K::ListBox:
+        case K::MultiLineEdit:
+        case K::PushButton:
+        case K::DefaultPushButton:
+            return r;
+        default:
+            return {};
+    }
+}
+
 void DrawIconCells(CellGrid& grid, const std::string& name, const Rect& r) {
     const std::string digits = StateDigits(name);
     if (!digits.empty()) {
@@ -146,6 +172,68 @@ void DialogView::Select(ui::Control& control, int index) {
     if (index == control.Selected()) return;
     control.SetSelected(index);
     dialog_.OnNotify(control.Id(), ui::kNotifySelectionChange);
+}
+
+int DialogView::IndexOf(const ui::Control& control) const {
+    for (std::size_t i = 0; i < focusable_.size(); ++i) {
+        if (focusable_[i] == &control) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool DialogView::Click(int x, int y) {
+    if (dropped_) {
+        dropped_ = false;
+        ui::Control* control = Focused();
+        // A click off the open list only takes it back up.
+        if (control == nullptr || control->Kind() != K::ComboBox || !Inside(dropRows_, x, y)) return true;
+        const int index = TopOf(*control) + (y - dropRows_.y);
+        if (index < static_cast<int>(control->Items().size())) Select(*control, index);
+        return true;
+    }
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        if (Inside(it->cells, x, y)) {
+            // Copied: the dialog's handlers may run, and the view may be drawn again, before this returns.
+            const Placed hit = *it;
+            ClickOn(*hit.control, hit.cells, x, y);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DialogView::ClickOn(ui::Control& control, const Rect& r, int x, int y) {
+    const int index = IndexOf(control);
+    const bool focused = index >= 0 && index == focus_;
+    if (index >= 0 && !focused) FocusOn(index);
+    switch (control.Kind()) {
+        case K::Edit:
+            if (index >= 0) edits_[&control].Click(x - r.x, control.Text());
+            break;
+        case K::ComboBox:
+            if (index >= 0 && !control.Items().empty()) {
+                dropped_ = true;
+                dropIndex_ = std::max(0, control.Selected());
+            }
+            break;
+        case K::ListBox: {
+            const bool border = (control.tmpl.style & res::style::kBorder) != 0;
+            const Rect inner = border ? Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2} : r;
+            if (!Inside(inner, x, y)) break;
+            const int item = TopOf(control) + (y - inner.y);
+            if (item < static_cast<int>(control.Items().size())) Select(control, item);
+            break;
+        }
+        case K::CheckBox:
+            control.SetChecked(!control.Checked());
+            break;
+        case K::PushButton:
+        case K::DefaultPushButton:
+            Press(control.Id());
+            break;
+        default:
+            break;
+    }
 }
 
 bool DialogView::ListKey(ui::Control& control, const TermKey& key) {
@@ -441,11 +529,15 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
         }
     }
     const ui::Control* focused = Focused();
+    placed_.clear();
+    dropRows_ = {};
     for (const auto& control : dialog_.Controls()) {
         const K kind = control->Kind();
         if (kind == K::GroupBox || kind == K::Frame) continue;
-        DrawControl(grid, *control, place(*control), outer.Right() - 1, control.get() == focused, cursorX,
-                    cursorY);
+        const Rect r = place(*control);
+        DrawControl(grid, *control, r, outer.Right() - 1, control.get() == focused, cursorX, cursorY);
+        const Rect hit = HitCells(*control, r, outer.Right() - 1);
+        if (hit.width > 0 && hit.height > 0) placed_.push_back({control.get(), hit});
     }
     // An open combo box list lies over everything else.
     if (dropped_ && focused != nullptr && focused->Kind() == K::ComboBox) {
@@ -455,7 +547,8 @@ void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
         const Rect list{r.x, r.y + 1, r.width, rows + 2};
         grid.Fill(list);
         grid.Box(list);
-        DrawList(grid, *focused, {list.x + 1, list.y + 1, list.width - 2, rows}, dropIndex_, true);
+        dropRows_ = {list.x + 1, list.y + 1, list.width - 2, rows};
+        DrawList(grid, *focused, dropRows_, dropIndex_, true);
         cursorX = cursorY = -1;
     }
 }

@@ -1,7 +1,9 @@
 // A modal dialog of the window layer shown in the terminal from its template: one cell is 4 dialog units
 // wide and 8 high. Tab and Shift+Tab move the focus through the controls, Enter presses the default
 // button (or the focused one), Escape cancels, arrows work lists and combo boxes, Space toggles check
-// boxes and opens a combo box's list. What the user does goes to the dialog's controls and handlers.
+// boxes and opens a combo box's list. A click presses a button, toggles a check box, focuses an edit,
+// selects a list item, opens (or chooses from) a combo box's list. What the user does goes to the dialog's
+// controls and handlers.
 #pragma once
 
 #include <map>
@@ -38,6 +40,10 @@ class DialogView {
     // gives to the simulated keyboard. rejected is set when the key could not be taken (a full field).
     bool HandleKey(const TermKey& key, bool& rejected);
 
+    // A click at cell (x, y) of the grid drawn last. False when it hit nothing the dialog acts on. The
+    // dialog's handlers may run (and open boxes) before this returns.
+    bool Click(int x, int y);
+
     // The focused control, or nullptr.
     ui::Control* Focused() const;
 
@@ -53,6 +59,14 @@ class DialogView {
     void DrawList(CellGrid& grid, const ui::Control& control, const Rect& inner, int selected, bool focused);
     void DrawText(CellGrid& grid, const ui::Control& control, const Rect& r, bool focused);
     int& TopOf(const ui::Control& control) { return tops_[&control]; }
+    int IndexOf(const ui::Control& control) const;
+    void ClickOn(ui::Control& control, const Rect& r, int x, int y);
+
+    // Where the last Draw put each control a click can reach, in drawing order.
+    struct Placed {
+        ui::Control* control;
+        Rect cells;
+    };
 
     ui::Dialog& dialog_;
     std::vector<ui::Control*> focusable_;
@@ -62,6 +76,8 @@ class DialogView {
     std::map<const ui::Control*, int> lefts_;
     bool dropped_ = false;  // the focused combo box's list is open
     int dropIndex_ = -1;
+    std::vector<Placed> placed_;
+    Rect dropRows_;  // the rows of the open combo box list, as drawn last
 };
 
 }  // namespace zo::term

@@ -25,6 +25,10 @@ std::vector<std::string> SubFolders(const std::string& folder) {
     return names;
 }
 
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.x && x <= r.Right() && y >= r.y && y <= r.Bottom();
+}
+
 }  // namespace
 
 FileDialogView::FileDialogView(ui::FileDialogRequest& request) : request_(request) {
@@ -62,9 +66,99 @@ void FileDialogView::Answer(const std::string& answer) {
     }
 }
 
+void FileDialogView::ChooseType(int index) {
+    typeDropped_ = false;
+    const int count = static_cast<int>(request_.Filters().size());
+    if (index < 0 || index >= count || index == request_.FilterIndex()) return;
+    request_.SetFilterIndex(index);
+    Refresh();
+}
+
+bool FileDialogView::TypeListKey(const TermKey& key) {
+    const int count = static_cast<int>(request_.Filters().size());
+    switch (key.code) {
+        case KeyCode::Up:
+            typeIndex_ = std::max(0, typeIndex_ - 1);
+            return true;
+        case KeyCode::Down:
+            typeIndex_ = std::min(count - 1, typeIndex_ + 1);
+            return true;
+        case KeyCode::Home:
+            typeIndex_ = 0;
+            return true;
+        case KeyCode::End:
+            typeIndex_ = count - 1;
+            return true;
+        case KeyCode::Escape:
+            typeDropped_ = false;
+            return true;
+        case KeyCode::Enter:
+            ChooseType(typeIndex_);
+            return true;
+        case KeyCode::Tab:
+            ChooseType(typeIndex_);
+            focus_ = (focus_ + (key.shift ? kFocusCount - 1 : 1)) % kFocusCount;
+            if (focus_ == kName) nameEdit_.Enter(name_);
+            return true;
+        case KeyCode::Char:
+            if (key.ch == U' ' && !key.ctrl && !key.alt) ChooseType(typeIndex_);
+            return true;
+        default:
+            return key.code != KeyCode::Function;
+    }
+}
+
+bool FileDialogView::Click(int x, int y) {
+    if (typeDropped_) {
+        // A click off the open list only takes it back up.
+        if (Inside(typeListCells_, x, y)) {
+            ChooseType(y - typeListCells_.y);
+        } else {
+            typeDropped_ = false;
+        }
+        return true;
+    }
+    if (Inside(nameCells_, x, y)) {
+        focus_ = kName;
+        nameEdit_.Click(x - nameCells_.x, name_);
+        return true;
+    }
+    if (Inside(listCells_, x, y)) {
+        focus_ = kList;
+        const int index = top_ + (y - listCells_.y);
+        if (index >= static_cast<int>(entries_.size())) return true;
+        if (index == selected_) {
+            Answer(entries_[static_cast<std::size_t>(index)].answer);
+        } else {
+            SelectEntry(index);
+        }
+        return true;
+    }
+    if (Inside(typeCells_, x, y)) {
+        focus_ = kType;
+        if (!request_.Filters().empty()) {
+            typeDropped_ = true;
+            typeIndex_ = request_.FilterIndex();
+        }
+        return true;
+    }
+    if (Inside(okCells_, x, y)) {
+        focus_ = kOk;
+        Answer(name_);
+        return true;
+    }
+    if (Inside(cancelCells_, x, y)) {
+        focus_ = kCancel;
+        request_.Cancel();
+        return true;
+    }
+    return false;
+}
+
 bool FileDialogView::HandleKey(const TermKey& key, bool& rejected) {
     rejected = false;
     if (key.code == KeyCode::Function) return false;
+    if (typeDropped_) return TypeListKey(key);
     const bool space = key.code == KeyCode::Char && key.ch == U' ' && !key.ctrl && !key.alt;
     switch (key.code) {
         case KeyCode::Escape:
@@ -103,6 +197,11 @@ bool FileDialogView::HandleKey(const TermKey& key, bool& rejected) {
             return true;
         case kType: {
             const int count = static_cast<int>(request_.Filters().size());
+            if ((space || (key.code == KeyCode::Down && key.alt)) && count > 0) {
+                typeDropped_ = true;
+                typeIndex_ = request_.FilterIndex();
+                return true;
+            }
             int index = request_.FilterIndex();
             if (key.code == KeyCode::Up) index = std::max(0, index - 1);
             if (key.code == KeyCode::Down) index = std::min(count - 1, index + 1);
@@ -141,9 +240,11 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
 
     grid.Utf8(x, box.y + 2,
               "File name:", {static_cast<std::uint8_t>(focus_ == kName ? attr::kBold : attr::kNone)});
-    nameEdit_.Draw(grid, {x + 11, box.y + 2, fieldWidth - 11, 1}, name_, focus_ == kName, cursorX, cursorY);
+    nameCells_ = {x + 11, box.y + 2, fieldWidth - 11, 1};
+    nameEdit_.Draw(grid, nameCells_, name_, focus_ == kName, cursorX, cursorY);
 
     const Rect list{x, box.y + 3, fieldWidth, listRows_ + 2};
+    listCells_ = {list.x + 1, list.y + 1, list.width - 2, listRows_};
     grid.Box(list, {static_cast<std::uint8_t>(focus_ == kList ? attr::kBold : attr::kDim)}, U"Files", {});
     if (selected_ >= 0) {
         if (selected_ < top_) top_ = selected_;
@@ -161,14 +262,15 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
 
     const int typeY = list.Bottom() + 1;
     grid.Utf8(x, typeY, "Type:", {static_cast<std::uint8_t>(focus_ == kType ? attr::kBold : attr::kNone)});
-    std::string type;
-    if (!request_.Filters().empty()) {
-        const ui::FileFilter& f = request_.Filters()[static_cast<std::size_t>(request_.FilterIndex())];
-        type = f.description + " (" + f.pattern + ")";
-    }
+    const auto typeText = [this](int index) {
+        const ui::FileFilter& f = request_.Filters()[static_cast<std::size_t>(index)];
+        return FromCp1252(f.description + " (" + f.pattern + ")");
+    };
+    const int filterCount = static_cast<int>(request_.Filters().size());
+    typeCells_ = {x + 6, typeY, fieldWidth - 6, 1};
     const Style typeLook{static_cast<std::uint8_t>(focus_ == kType ? attr::kReverse : attr::kUnderline)};
-    grid.Fill({x + 6, typeY, fieldWidth - 6, 1}, U' ', typeLook);
-    grid.Text(x + 6, typeY, FromCp1252(type), typeLook, fieldWidth - 8);
+    grid.Fill(typeCells_, U' ', typeLook);
+    if (filterCount > 0) grid.Text(x + 6, typeY, typeText(request_.FilterIndex()), typeLook, fieldWidth - 8);
     grid.Put(x + fieldWidth - 1, typeY, glyph::kDown, typeLook);
 
     const auto button = [&](int y, const char32_t* label, bool lit, bool isDefault) {
@@ -178,6 +280,25 @@ void FileDialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     };
     button(box.y + 4, U"[   OK   ]", focus_ == kOk, true);
     button(box.y + 6, U"[ Cancel ]", focus_ == kCancel, false);
+    okCells_ = {buttonsX, box.y + 4, 10, 1};
+    cancelCells_ = {buttonsX, box.y + 6, 10, 1};
+
+    // The type's open list lies over everything, under the field, or over it where the terminal ends.
+    typeListCells_ = {};
+    if (typeDropped_ && filterCount > 0) {
+        typeIndex_ = std::clamp(typeIndex_, 0, filterCount - 1);
+        Rect drop{typeCells_.x, typeY + 1, typeCells_.width, filterCount + 2};
+        if (drop.Bottom() >= grid.Height()) drop.y = std::max(0, typeY - drop.height);
+        grid.Fill(drop);
+        grid.Box(drop);
+        typeListCells_ = {drop.x + 1, drop.y + 1, drop.width - 2, filterCount};
+        for (int i = 0; i < filterCount; ++i) {
+            const Style look{static_cast<std::uint8_t>(i == typeIndex_ ? attr::kReverse : attr::kNone)};
+            grid.Fill({typeListCells_.x, typeListCells_.y + i, typeListCells_.width, 1}, U' ', look);
+            grid.Text(typeListCells_.x, typeListCells_.y + i, typeText(i), look, typeListCells_.width);
+        }
+        cursorX = cursorY = -1;
+    }
 }
 
 }  // namespace zo::term

@@ -1,6 +1,8 @@
 // The file-open and file-save dialogs shown in the terminal over a FileDialogRequest: the folder, a name
 // field, the folder's files (and its sub-folders, to walk into), the type filter, OK and Cancel.
-// Tab moves the focus; choosing a file puts its name in the field; Enter answers; Escape cancels.
+// Tab moves the focus; choosing a file puts its name in the field; Enter answers; Escape cancels; Space
+// (or Alt+Down) opens the type's list. A click works the control it lands on; a click on the entry that is
+// already chosen takes it, as Space does.
 #pragma once
 
 #include <string>
@@ -25,6 +27,9 @@ class FileDialogView {
     // False for keys the dialog does not take (function keys). The request may open message boxes
     // (the checks of its flags) before this returns.
     bool HandleKey(const TermKey& key, bool& rejected);
+    // A click at cell (x, y) of the grid drawn last. False when it hit nothing the dialog acts on. The
+    // request may open message boxes before this returns.
+    bool Click(int x, int y);
 
   private:
     enum Focus { kName, kList, kType, kOk, kCancel, kFocusCount };
@@ -35,6 +40,8 @@ class FileDialogView {
     void Refresh();
     void Answer(const std::string& answer);
     void SelectEntry(int index);
+    void ChooseType(int index);
+    bool TypeListKey(const TermKey& key);
 
     ui::FileDialogRequest& request_;
     std::vector<Entry> entries_;
@@ -44,6 +51,10 @@ class FileDialogView {
     std::string name_;
     LineEdit nameEdit_;
     int listRows_ = 8;
+    bool typeDropped_ = false;  // the type's list is open
+    int typeIndex_ = 0;         // the highlighted type in it
+    // Where the last Draw put what a click reaches.
+    Rect nameCells_, listCells_, typeCells_, typeListCells_, okCells_, cancelCells_;
 };
 
 }  // namespace zo::term

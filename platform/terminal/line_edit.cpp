@@ -77,6 +77,11 @@ bool LineEdit::HandleKey(const TermKey& key, std::string& text, int limit, bool 
     }
 }
 
+void LineEdit::Click(int column, const std::string& text) {
+    allSelected_ = false;
+    caret_ = std::clamp(scroll_ + std::max(0, column), 0, static_cast<int>(text.size()));
+}
+
 void LineEdit::Draw(CellGrid& grid, const Rect& r, const std::string& text, bool focused, int& caretX,
                     int& caretY) {
     caret_ = std::clamp(caret_, 0, static_cast<int>(text.size()));

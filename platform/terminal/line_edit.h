@@ -20,6 +20,10 @@ class LineEdit {
     bool HandleKey(const TermKey& key, std::string& text, int limit, bool readOnly, bool& changed,
                    bool& rejected);
 
+    // A click on the field drawn last, column cells from its left edge: the caret goes there (at most to
+    // the end of text) and nothing stays selected.
+    void Click(int column, const std::string& text);
+
     // Draws text into the row r (one line) and gives the cell of the caret.
     void Draw(CellGrid& grid, const Rect& r, const std::string& text, bool focused, int& caretX, int& caretY);
 

@@ -83,7 +83,7 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
     const std::string keyboard = "Keyboard: " + std::string(layoutName);
     grid.Utf8(std::max(0, width - 1 - static_cast<int>(keyboard.size())), 0, keyboard, bar);
 
-    if (frame != nullptr) menu.DrawBar(grid, frame->GetMenu(), 1, width);
+    if (frame != nullptr) menu.DrawBar(grid, frame->GetMenu(), kMenuBarRow, width);
 
     // The client is a small fixed strip: the lamps and the 51 cells the client blanks for its text.
     DrawStrip(grid, frame, {0, 2, std::min(width, 14 + kStripTextCells + 1), 5});
@@ -99,7 +99,7 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
         grid.Utf8(1, height - 1, hints, {attr::kDim}, width - 2);
     }
 
-    if (frame != nullptr && menu.Active()) menu.DrawPopup(grid, frame->GetMenu(), 1, width);
+    if (frame != nullptr && menu.Active()) menu.DrawPopup(grid, frame->GetMenu(), kMenuBarRow, width);
 }
 
 void MainScreen::DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box) {

@@ -20,6 +20,7 @@ class SimEditor;
 namespace zo::term {
 
 inline constexpr int kMinWidth = 64, kMinHeight = 12;
+inline constexpr int kMenuBarRow = 1;  // the row of the menu bar, under the caption
 
 // What the client paints, caught as the strip shows it: two text lines and the state icon's name.
 class StripCanvas : public ui::PaintContext {

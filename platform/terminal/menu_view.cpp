@@ -155,6 +155,57 @@ MenuView::Outcome MenuView::HandleKey(const ui::Menu& menu, const TermKey& key) 
     }
 }
 
+MenuView::Outcome MenuView::Click(const ui::Menu& menu, int x, int y, int barRow, int width) {
+    if (y == barRow) {
+        const int index = BarItemAt(menu, x, width);
+        if (index >= 0) {
+            const ui::MenuEntry& entry = menu.Bar()[static_cast<std::size_t>(index)];
+            if (entry.kind == Kind::Command) return Choose(entry);
+            if (active_ && bar_ == index) {
+                active_ = false;
+            } else {
+                Activate(menu, index);
+            }
+            return {true, 0};
+        }
+    }
+    if (!active_) return {};
+    if (const auto* items = PopupItems(menu)) {
+        const Rect box = PopupBox(*items, menu, barRow, width);
+        if (x > box.x && x < box.Right() && y > box.y && y < box.Bottom()) {
+            const int index = y - box.y - 1;
+            const ui::MenuEntry& entry = (*items)[static_cast<std::size_t>(index)];
+            if (entry.kind == Kind::Separator) return {true, 0};
+            item_ = index;
+            return Choose(entry);
+        }
+        // The pop-up's frame is part of it: nothing happens there.
+        if (x >= box.x && x <= box.Right() && y >= box.y && y <= box.Bottom()) return {true, 0};
+    }
+    active_ = false;
+    return {true, 0};
+}
+
+int MenuView::BarItemAt(const ui::Menu& menu, int x, int width) const {
+    const std::vector<int> columns = BarColumns(menu, width);
+    for (std::size_t i = 0; i < menu.Bar().size(); ++i) {
+        const int cells = Cells(ShowCaption(menu.Bar()[i].caption)) + 2;
+        if (x >= columns[i] && x < columns[i] + cells) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Rect MenuView::PopupBox(const std::vector<ui::MenuEntry>& items, const ui::Menu& menu, int barRow,
+                        int width) const {
+    int inner = 0;
+    for (const ui::MenuEntry& entry : items) inner = std::max(inner, Cells(ShowCaption(entry.caption)));
+    inner += 4;  // the check mark's column and a blank either side
+    const std::vector<int> columns = BarColumns(menu, width);
+    int x = columns[static_cast<std::size_t>(bar_)];
+    x = std::max(0, std::min(x, width - inner - 2));
+    return {x, barRow + 1, inner + 2, static_cast<int>(items.size()) + 2};
+}
+
 std::vector<int> MenuView::BarColumns(const ui::Menu& menu, int width) const {
     const auto& bar = menu.Bar();
     std::vector<int> columns(bar.size(), 0);
@@ -192,13 +243,8 @@ void MenuView::DrawBar(CellGrid& grid, const ui::Menu& menu, int row, int width)
 void MenuView::DrawPopup(CellGrid& grid, const ui::Menu& menu, int barRow, int width) const {
     const auto* items = PopupItems(menu);
     if (items == nullptr) return;
-    int inner = 0;
-    for (const ui::MenuEntry& entry : *items) inner = std::max(inner, Cells(ShowCaption(entry.caption)));
-    inner += 4;  // the check mark's column and a blank either side
-    const std::vector<int> columns = BarColumns(menu, width);
-    int x = columns[static_cast<std::size_t>(bar_)];
-    x = std::max(0, std::min(x, width - inner - 2));
-    const Rect box{x, barRow + 1, inner + 2, static_cast<int>(items->size()) + 2};
+    const Rect box = PopupBox(*items, menu, barRow, width);
+    const int inner = box.width - 2;
     grid.Fill(box);
     grid.Box(box);
     for (std::size_t i = 0; i < items->size(); ++i) {

@@ -85,7 +85,15 @@ int MessageBoxView::HandleKey(const TermKey& key) {
     }
 }
 
-void MessageBoxView::Draw(CellGrid& grid) const {
+int MessageBoxView::Click(int x, int y) const {
+    for (std::size_t i = 0; i < buttonCells_.size() && i < buttons_.size(); ++i) {
+        const Rect& r = buttonCells_[i];
+        if (x >= r.x && x <= r.Right() && y >= r.y && y <= r.Bottom()) return buttons_[i].id;
+    }
+    return 0;
+}
+
+void MessageBoxView::Draw(CellGrid& grid) {
     const int iconCells = icon_ != 0 ? 4 : 0;
     int textWidth = 0;
     for (const auto& line : lines_) textWidth = std::max(textWidth, static_cast<int>(line.size()));
@@ -123,10 +131,13 @@ void MessageBoxView::Draw(CellGrid& grid) const {
     }
     int x = box.x + 1 + std::max(0, (inner - buttonsWidth) / 2);
     const int y = box.Bottom() - 1;
+    buttonCells_.clear();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const std::u32string label = U"[ " + std::u32string(buttons_[i].label) + U" ]";
         const bool lit = static_cast<int>(i) == highlighted_;
-        grid.Text(x, y, label, {static_cast<std::uint8_t>(lit ? attr::kReverse | attr::kBold : attr::kNone)});
+        const int used = grid.Text(
+            x, y, label, {static_cast<std::uint8_t>(lit ? attr::kReverse | attr::kBold : attr::kNone)});
+        buttonCells_.push_back({x, y, used, 1});
         x += static_cast<int>(label.size()) + 2;
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/terminal/dialog_view.h"
 #include "platform/terminal/file_dialog_view.h"
 #include "platform/terminal/message_box_view.h"
+#include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
 #include "shell/services/services.h"
 #include "shell/window/dialog.h"
@@ -186,18 +187,47 @@ bool TerminalFrontEnd::OnIdle() {
         DropStaleBoxes();
         Render();
         const auto started = std::chrono::steady_clock::now();
-        std::optional<TermKey> key;
+        std::optional<TermInput> input;
         if (screen_.HungUp() || !screen_.IsOpen()) {
             poll(nullptr, 0, kWaitMs);
         } else {
-            key = screen_.ReadKey(kWaitMs);
+            input = screen_.Read(kWaitMs);
         }
         // Time passes on the desktop while the program waits for the user.
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         desktop_.AdvanceTime(static_cast<std::uint32_t>(std::max<std::int64_t>(0, waited.count())));
-        if (key && HandleKey(*key)) return true;
+        if (!input) continue;
+        if (const TermKey* key = std::get_if<TermKey>(&*input)) {
+            if (HandleKey(*key)) return true;
+        } else if (HandleMouse(std::get<MouseEvent>(*input))) {
+            return true;
+        }
     }
+}
+
+bool TerminalFrontEnd::HandleMouse(const MouseEvent& mouse) {
+    if (!mouse.Acts()) return false;
+    if (screen_.Width() < kMinWidth || screen_.Height() < kMinHeight) return false;
+    notice_.clear();
+    DropStaleBoxes();
+    if (!modals_.empty()) {
+        // Only what is on top takes clicks; the view may open boxes before it returns, as with keys.
+        Modal& top = modals_.back();
+        if (top.box) {
+            const int answer = top.box->Click(mouse.x, mouse.y);
+            if (answer == 0) return false;
+            AnswerBox(answer);
+            return true;
+        }
+        return top.dialog ? top.dialog->Click(mouse.x, mouse.y) : top.file->Click(mouse.x, mouse.y);
+    }
+    if (frame_ == nullptr) return false;
+    const MenuView::Outcome outcome =
+        menu_.Click(frame_->GetMenu(), mouse.x, mouse.y, kMenuBarRow, screen_.Width());
+    if (outcome.command == 0) return false;
+    frame_->MenuCommand(outcome.command);
+    return true;
 }
 
 bool TerminalFrontEnd::HandleKey(const TermKey& key) {
