@@ -9,20 +9,15 @@
 #include <string>
 
 #include "settings/config.h"
+#include "tests/support/test_files.h"
 
 namespace zo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string WithCrLf(std::string_view text) {
     std::string out;
@@ -102,7 +97,7 @@ TEST_F(ConfigFile, WithoutAFileHoldsTheDefaultsAndSavesEveryKey) {
 }
 
 TEST_F(ConfigFile, ReadsEveryKey) {
-    WriteBytes(ini_,
+    test::WriteFile(ini_,
                "[DEFINITION]\n"
                "FNAME1=A,a.kdf\nFNAME2=B\nFNAME3=C,c.kdf\nFNAME4=D,d.kdf\nFNAME5=E,e.kdf\nCURRENT=3\n"
                "[zo_keys]\n"
@@ -136,7 +131,7 @@ TEST_F(ConfigFile, IntegersOutOfRangeOrNotNumbers) {
         {"", "-99999", 0, -32768, "1"}, {"2  ", "12ms", 1, 12, "2"}, {"70000", "+3", 0, 3, "1"},
     };
     for (const auto& c : cases) {
-        WriteBytes(ini_, "[DEFINITION]\nCURRENT=" + std::string(c.current) +
+        test::WriteFile(ini_, "[DEFINITION]\nCURRENT=" + std::string(c.current) +
                              "\n[ZO_KEYS]\nDELAY=" + std::string(c.delay) + "\n");
         auto record = Loaded();
         EXPECT_EQ(record->Current, c.wantCurrent) << c.current;
@@ -152,7 +147,7 @@ TEST_F(ConfigFile, LongValuesKeep254Bytes) {
     const std::string longValue(300, 'v');
     // The hotkey word is parsed from the cut text: "[F5]" straddles the cut and is lost.
     const std::string longHotkey = "[ALT]" + std::string(247, 'x') + "[F5]";
-    WriteBytes(ini_, "[ZO_KEYS]\nPATH=" + longValue + "\nLAST_MACRO=" + longValue +
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH=" + longValue + "\nLAST_MACRO=" + longValue +
                          "\nREPLACE_KEY=" + longHotkey + "\n[DEFINITION]\nFNAME5=" + longValue + "\n");
     auto record = Loaded();
     EXPECT_EQ(record->Path, std::string(254, 'v'));
@@ -167,11 +162,11 @@ TEST_F(ConfigFile, PathOfTheProgramFolderIsKeptForLaterRuns) {
     auto moved = Loaded("/moved/elsewhere/");
     EXPECT_EQ(moved->Path, "/first/place/");
 
-    WriteBytes(ini_, "[ZO_KEYS]\nPATH=\n");
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH=\n");
     EXPECT_EQ(Loaded()->Path, "");
-    WriteBytes(ini_, "[ZO_KEYS]\nPATH = ??? \n");
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH = ??? \n");
     EXPECT_EQ(Loaded()->Path, kProgramFolder);
-    WriteBytes(ini_, "[ZO_KEYS]\nPATH=????\n");
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH=????\n");
     EXPECT_EQ(Loaded()->Path, "????");
 }
 
@@ -211,7 +206,7 @@ TEST_F(ConfigFile, HandEditedFileSurvivesASave) {
     after.replace(after.find("LAST_MACRO=NO MACRO USED"), 24, "LAST_MACRO=/home/me/zo/MACRO/a.KMA");
 
     for (const bool crlf : {false, true}) {
-        WriteBytes(ini_, crlf ? WithCrLf(kBefore) : std::string(kBefore));
+        test::WriteFile(ini_, crlf ? WithCrLf(kBefore) : std::string(kBefore));
         auto record = Loaded();
         EXPECT_EQ(record->ReplaceHotkey, 0x0079);
         EXPECT_EQ(record->Delay, 30);
@@ -225,7 +220,7 @@ TEST_F(ConfigFile, HandEditedFileSurvivesASave) {
 
 TEST_F(ConfigFile, SaveOverwritesItsKeysEditedDuringTheRunAndNoOthers) {
     auto record = Loaded();
-    WriteBytes(ini_, "[ZO_KEYS]\nDELAY=999\nADDED=by hand\n");
+    test::WriteFile(ini_, "[ZO_KEYS]\nDELAY=999\nADDED=by hand\n");
     record.reset();
     const std::string saved = ReadBytes(ini_);
     EXPECT_EQ(saved.substr(0, 44), "[ZO_KEYS]\nDELAY=50\nADDED=by hand\nPATH=/opt/z");
@@ -240,7 +235,7 @@ TEST_F(ConfigFile, RandomBytesLoadAndSaveWithoutHarm) {
         for (char& c : bytes) {
             c = random() % 2 ? likely[random() % likely.size()] : static_cast<char>(random() % 256);
         }
-        WriteBytes(ini_, bytes);
+        test::WriteFile(ini_, bytes);
         auto record = Loaded();
         EXPECT_LE(record->Path.size(), 254u);
         EXPECT_GE(record->Current, 0);

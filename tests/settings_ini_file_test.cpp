@@ -8,20 +8,15 @@
 
 #include "settings/ini_file.h"
 #include "settings/profile.h"
+#include "tests/support/test_files.h"
 
 namespace zo::ini {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class IniFileOnDisk : public testing::Test {
 protected:
@@ -180,7 +175,7 @@ TEST_F(IniFileOnDisk, WriteCreatesTheFileAndKeepsEveryOtherByte) {
     ASSERT_TRUE(WriteProfileString("S", "K", "v", path_));
     EXPECT_EQ(ReadBytes(path_), "[S]\r\nK=v\r\n");
 
-    WriteBytes(path_, std::string(kHandEdited));
+    test::WriteFile(path_, std::string(kHandEdited));
     ASSERT_TRUE(WriteProfileString("zo_keys", "delay", "80", path_));
     std::string expected(kHandEdited);
     expected.replace(expected.find("  Delay =  70  "), 15, "  Delay =  80");
@@ -190,7 +185,7 @@ TEST_F(IniFileOnDisk, WriteCreatesTheFileAndKeepsEveryOtherByte) {
 }
 
 TEST_F(IniFileOnDisk, FailedWritesChangeNothingOnDisk) {
-    WriteBytes(path_, "[S]\nK=1\n");
+    test::WriteFile(path_, "[S]\nK=1\n");
     EXPECT_FALSE(WriteProfileString("S", "", "v", path_));
     EXPECT_EQ(ReadBytes(path_), "[S]\nK=1\n");
 
@@ -205,7 +200,7 @@ TEST_F(IniFileOnDisk, FailedWritesChangeNothingOnDisk) {
 }
 
 TEST_F(IniFileOnDisk, HeldProfileWritesOnceAtFlush) {
-    WriteBytes(path_, "[S]\nA=1\n");
+    test::WriteFile(path_, "[S]\nA=1\n");
     Profile profile(path_, Profile::Mode::kHeld);
     EXPECT_TRUE(profile.WriteString("S", "A", "2"));
     EXPECT_TRUE(profile.WriteInt("S", "N", -12));

@@ -28,26 +28,7 @@ nlohmann::json ScenarioRun::State(std::size_t n) const {
     return n < states.size() ? states[n] : nlohmann::json::object();
 }
 
-std::string ScenarioRun::ReadFile(const std::string& relative) const {
-    std::ifstream in(folder + relative, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string FreshFolder() {
-    static std::atomic<int> counter{0};
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("zo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string() + "/";
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+std::string ScenarioRun::ReadFile(const std::string& relative) const { return ReadBytes(folder + relative); }
 
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     ScenarioRun run;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sim/scenario_runner.h"
+#include "tests/support/test_files.h"
 
 namespace zo::test {
 
@@ -32,9 +33,6 @@ struct ScenarioSetup {
     std::vector<std::pair<std::string, std::string>> files;  // relative path, bytes: written before the run
 };
 
-// A new empty folder under the test temp dir, ending with "/".
-std::string FreshFolder();
-void WriteFile(const std::string& path, const std::string& bytes);
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup = {});
 
 }  // namespace zo::test
