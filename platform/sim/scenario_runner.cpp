@@ -197,15 +197,14 @@ private:
         const std::uint16_t scan = desktop_.VkKeyScan(ch);
         const auto key = static_cast<std::uint8_t>(scan & 0xFF);
         const unsigned mods = scan >> 8;
-        static constexpr std::uint8_t kModifiers[] = {vk::kShift, vk::kControl, vk::kMenu};
         Transitions t;
         for (int bit = 0; bit < 3; ++bit) {
-            if (mods & (1u << bit)) t.emplace_back(kModifiers[bit], false);
+            if (mods & (1u << bit)) t.emplace_back(vk::kModifierKeys[bit], false);
         }
         t.emplace_back(key, false);
         t.emplace_back(key, true);
         for (int bit = 2; bit >= 0; --bit) {
-            if (mods & (1u << bit)) t.emplace_back(kModifiers[bit], true);
+            if (mods & (1u << bit)) t.emplace_back(vk::kModifierKeys[bit], true);
         }
         return t;
     }

@@ -16,6 +16,8 @@ inline constexpr std::uint8_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift 
                               kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
                               kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF10 = 0x79, kF11 = 0x7A,
                               kF12 = 0x7B;
+// The modifier keys in the order of their mask bits (1 Shift, 2 Control, 4 Alt), as they are pressed.
+inline constexpr std::uint8_t kModifierKeys[3] = {kShift, kControl, kMenu};
 }
 
 // Window messages the program posts or receives.
