@@ -1,6 +1,6 @@
 #include "engine/key_mapping.h"
 
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace zo {
 
@@ -8,7 +8,7 @@ std::array<std::uint16_t, 256> keyScanTable{};
 std::uint16_t dollarKey = 0;
 
 void BuildKeyScanTable() {
-    for (int c = 0; c < 256; ++c) keyScanTable[static_cast<std::size_t>(c)] = services().layout.VkKeyScan(static_cast<std::uint8_t>(c));
+    for (int c = 0; c < 256; ++c) keyScanTable[static_cast<std::size_t>(c)] = services().layout.KeyScan(static_cast<std::uint8_t>(c));
 }
 
 std::uint16_t KeyScanOf(std::uint16_t ch) { return keyScanTable[ch & 0xFF]; }

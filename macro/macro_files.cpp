@@ -3,9 +3,9 @@
 #include "engine/engine_state.h"
 #include "macro/recorder.h"
 #include "settings/config.h"
-#include "shell/file_access.h"
+#include "base/file_access.h"
 #include "shell/twin1.h"
-#include "shell/window/file_dialog.h"
+#include "ui/file_dialog.h"
 
 namespace zo {
 namespace {

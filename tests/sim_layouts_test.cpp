@@ -97,7 +97,7 @@ TEST(SimLayouts, VkKeyScanAnswersAsTheSystemDoes) {
         {LayoutId::French, 0xFC, 0xFFFF},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KeyboardLayoutTable::Get(c.layout).VkKeyScan(c.ch), c.scan)
+        EXPECT_EQ(KeyboardLayoutTable::Get(c.layout).KeyScan(c.ch), c.scan)
             << KeyboardLayoutTable::Get(c.layout).Name() << " char 0x" << std::hex << int{c.ch};
     }
 }
@@ -106,7 +106,7 @@ TEST(SimLayouts, CharacterOfInvertsVkKeyScanForEveryCode) {
     for (LayoutId id : kAllLayouts) {
         const KeyboardLayoutTable& t = KeyboardLayoutTable::Get(id);
         for (int ch = 0; ch < 256; ++ch) {
-            const std::uint16_t scan = t.VkKeyScan(static_cast<std::uint8_t>(ch));
+            const std::uint16_t scan = t.KeyScan(static_cast<std::uint8_t>(ch));
             if (scan == 0xFFFF) continue;
             const auto vk = static_cast<std::uint8_t>(scan & 0xFF);
             const unsigned mods = scan >> 8;
@@ -115,7 +115,7 @@ TEST(SimLayouts, CharacterOfInvertsVkKeyScanForEveryCode) {
         }
         // Printable ASCII is typeable on all three layouts.
         for (int ch = 0x20; ch < 0x7F; ++ch) {
-            EXPECT_NE(t.VkKeyScan(static_cast<std::uint8_t>(ch)), 0xFFFF) << t.Name() << " char " << ch;
+            EXPECT_NE(t.KeyScan(static_cast<std::uint8_t>(ch)), 0xFFFF) << t.Name() << " char " << ch;
         }
     }
 }

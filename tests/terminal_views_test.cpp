@@ -21,11 +21,11 @@
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/terminal_keys.h"
 #include "resources/resource_types.h"
-#include "shell/services/services.h"
-#include "shell/services/types.h"
-#include "shell/window/dialog.h"
-#include "shell/window/file_dialog.h"
-#include "shell/window/menu.h"
+#include "services/services.h"
+#include "services/types.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/menu.h"
 
 namespace zo::term {
 namespace {

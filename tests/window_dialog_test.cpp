@@ -12,11 +12,11 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "resources/resource_types.h"
-#include "shell/services/services.h"
-#include "shell/window/control.h"
-#include "shell/window/dialog.h"
-#include "shell/window/file_dialog.h"
-#include "shell/window/headless_front_end.h"
+#include "services/services.h"
+#include "ui/control.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/headless_front_end.h"
 
 namespace zo {
 namespace {
@@ -147,11 +147,11 @@ TEST_F(WindowDialog, ModalLoopEndsOnItsButtonsWhileMessagesAreHandled) {
         Counter target;
         target.Create();
         TestDialog dialog;
-        desk_.PostMessage(target.Handle(), msg::kCommand, 1, 0);
+        desk_.Post(target.Handle(), msg::kCommand, 1, 0);
         steps_.push_back([&] {
             EXPECT_EQ(target.seen, (std::vector<int>{1}));  // handled before the user acted
             EXPECT_EQ(frontEnd_.CurrentDialog(), &dialog);
-            desk_.PostMessage(target.Handle(), msg::kCommand, 2, 0);
+            desk_.Post(target.Handle(), msg::kCommand, 2, 0);
         });
         steps_.push_back([&] { EXPECT_TRUE(c.act(frontEnd_)); });
         EXPECT_EQ(dialog.Execute(), c.result);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
-#include "shell/services/services.h"
-#include "shell/window/file_dialog.h"
-#include "shell/window/headless_front_end.h"
+#include "services/services.h"
+#include "ui/file_dialog.h"
+#include "ui/headless_front_end.h"
 
 namespace zo {
 namespace {

@@ -26,7 +26,7 @@ class KeyboardLayoutTable {
 
     // What the system's VkKeyScan answers for a character code: low byte virtual key, high byte modifiers
     // 1 Shift, 2 Control, 4 Alt (AltGr is 6, Shift+AltGr 7); 0xFFFF when no key types the character.
-    std::uint16_t VkKeyScan(std::uint8_t ch) const { return scans_[ch]; }
+    std::uint16_t KeyScan(std::uint8_t ch) const { return scans_[ch]; }
 
     // The character code that vk types with exactly this modifier state, or -1 when it types none. Control
     // with Alt is AltGr; Alt alone types nothing. Inverse of VkKeyScan for every character that has a key.

@@ -12,13 +12,13 @@
 #include "definitions/cmd_table.h"
 #include "engine/engine_state.h"
 #include "macro/key_names.h"
-#include "platform/sim/cp1252.h"
+#include "base/cp1252.h"
 #include "platform/sim/sim_desktop.h"
 #include "shell/application.h"
-#include "shell/services/services.h"
-#include "shell/window/dialog.h"
-#include "shell/window/file_dialog.h"
-#include "shell/window/headless_front_end.h"
+#include "services/services.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/headless_front_end.h"
 
 namespace zo::sim {
 namespace {
@@ -179,7 +179,7 @@ private:
         if (OnTop(Open::Dialog)) return frontEnd_.Escape();
         if (!closePosted_ && Client() != nullptr) {
             closePosted_ = true;
-            services().messages.PostMessage(Client()->Handle(), msg::kCommand, cmd::kClose, 0);
+            services().messages.Post(Client()->Handle(), msg::kCommand, cmd::kClose, 0);
             return true;
         }
         return false;
@@ -194,7 +194,7 @@ private:
     }
 
     Transitions CharacterAction(std::uint8_t ch) const {
-        const std::uint16_t scan = desktop_.VkKeyScan(ch);
+        const std::uint16_t scan = desktop_.KeyScan(ch);
         const auto key = static_cast<std::uint8_t>(scan & 0xFF);
         const unsigned mods = scan >> 8;
         Transitions t;
@@ -216,7 +216,7 @@ private:
         if (code > 0) return static_cast<std::uint8_t>(code);
         const auto bytes = Utf8ToCp1252(name);
         if (bytes && bytes->size() == 1) {
-            const std::uint16_t scan = desktop_.VkKeyScan(static_cast<std::uint8_t>((*bytes)[0]));
+            const std::uint16_t scan = desktop_.KeyScan(static_cast<std::uint8_t>((*bytes)[0]));
             if (scan == 0xFFFF) return std::nullopt;
             return static_cast<std::uint8_t>(scan & 0xFF);
         }
@@ -242,7 +242,7 @@ private:
             const auto bytes = Utf8ToCp1252(rest);
             if (!bytes) return Error("type: the text holds a character outside Windows-1252");
             for (char c : *bytes) {
-                if (desktop_.VkKeyScan(static_cast<std::uint8_t>(c)) == 0xFFFF) {
+                if (desktop_.KeyScan(static_cast<std::uint8_t>(c)) == 0xFFFF) {
                     return Error("type: no key types " + Cp1252ToUtf8(std::string(1, c)) + " on this layout");
                 }
             }

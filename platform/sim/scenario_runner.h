@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sim/keyboard_layouts.h"
-#include "shell/services/types.h"
+#include "services/types.h"
 
 namespace zo::sim {
 

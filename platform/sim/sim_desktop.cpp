@@ -38,7 +38,7 @@ SimDesktop::SimDesktop(LayoutId layout, LocalTime start, std::uint32_t startTick
 SimDesktop::~SimDesktop() { ZoHookBindHost(nullptr); }
 
 void SimDesktop::HostPost(void* self, uintptr_t window, uint32_t message, uint32_t vk, uint32_t keyData) {
-    static_cast<SimDesktop*>(self)->PostMessage(window, message, vk, keyData);
+    static_cast<SimDesktop*>(self)->Post(window, message, vk, keyData);
 }
 
 void SimDesktop::HostCallNext(void* self, uintptr_t hook, int code, uint32_t vk, uint32_t keyData) {
@@ -130,7 +130,7 @@ void SimDesktop::DestroyWindowTarget(WindowHandle window) {
     std::erase_if(posted_, [window](const Posted& p) { return p.window == window; });
 }
 
-void SimDesktop::PostMessage(WindowHandle window, std::uint32_t message, std::uint32_t first,
+void SimDesktop::Post(WindowHandle window, std::uint32_t message, std::uint32_t first,
                              std::uint32_t second) {
     posted_.push_back({window, message, first, second});
 }
@@ -183,7 +183,7 @@ void SimDesktop::Record(DesktopEvent event) {
     if (listener_) listener_(events_.back());
 }
 
-int SimDesktop::MessageBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) {
+int SimDesktop::ShowBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) {
     DesktopEvent event{DesktopEvent::Kind::MessageBox, style, text, caption};
     Record(event);
     if (!idle_ && hands_.empty()) return 1;
@@ -205,9 +205,9 @@ void SimDesktop::AnswerMessageBox(int button) {
     if (!openBoxes_.empty()) openBoxes_.back().answer = button;
 }
 
-void SimDesktop::MessageBeep(unsigned type) { Record({DesktopEvent::Kind::Beep, type, {}, {}}); }
+void SimDesktop::Beep(unsigned type) { Record({DesktopEvent::Kind::Beep, type, {}, {}}); }
 
-void SimDesktop::WinHelp(WindowHandle, const std::string& helpFile, unsigned command, std::uint32_t) {
+void SimDesktop::OpenHelp(WindowHandle, const std::string& helpFile, unsigned command, std::uint32_t) {
     Record({DesktopEvent::Kind::Help, command, helpFile, {}});
 }
 

@@ -13,10 +13,10 @@
 #include "hook/zo_hook.h"
 #include "platform/sim/keyboard_layouts.h"
 #include "platform/sim/sim_editor.h"
-#include "shell/services/clock.h"
-#include "shell/services/desktop_ui.h"
-#include "shell/services/keyboard.h"
-#include "shell/services/messages.h"
+#include "services/clock.h"
+#include "services/desktop_ui.h"
+#include "services/keyboard.h"
+#include "services/messages.h"
 
 namespace zo::sim {
 
@@ -81,18 +81,18 @@ public:
     HookHandle InstallKeyboardHook(HookProc proc) override;
     void RemoveHook(HookHandle hook) override;
     std::uint16_t GetKeyState(int vk) const override;
-    std::uint16_t VkKeyScan(std::uint8_t ch) const override { return layout_.VkKeyScan(ch); }
+    std::uint16_t KeyScan(std::uint8_t ch) const override { return layout_.KeyScan(ch); }
     std::uint32_t GetTickCount() const override { return tick_; }
     LocalTime Now() const override;
     WindowHandle CreateWindowTarget(MessageHandler& handler) override;
     void DestroyWindowTarget(WindowHandle window) override;
-    void PostMessage(WindowHandle window, std::uint32_t message, std::uint32_t first, std::uint32_t second) override;
+    void Post(WindowHandle window, std::uint32_t message, std::uint32_t first, std::uint32_t second) override;
     void DispatchWaitingMessages() override;
     void WaitForMessage(std::uint32_t untilTick) override;
     void WaitForMessage() override;
-    int MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) override;
-    void MessageBeep(unsigned type) override;
-    void WinHelp(WindowHandle window, const std::string& helpFile, unsigned command, std::uint32_t data) override;
+    int ShowBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) override;
+    void Beep(unsigned type) override;
+    void OpenHelp(WindowHandle window, const std::string& helpFile, unsigned command, std::uint32_t data) override;
 
 private:
     struct Transition {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/keyboard_layouts.h"
-#include "shell/services/types.h"
+#include "services/types.h"
 
 namespace zo::sim {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sim/cp1252.h"
+#include "base/cp1252.h"
 #include "platform/terminal/main_screen.h"
-#include "shell/window/dialog.h"
+#include "ui/dialog.h"
 
 namespace zo::term {
 namespace {

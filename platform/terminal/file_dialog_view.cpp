@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/window/file_dialog.h"
+#include "ui/file_dialog.h"
 
 namespace zo::term {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sim/cp1252.h"
+#include "base/cp1252.h"
 
 namespace zo::term {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/sim_editor.h"
-#include "shell/window/frame_window.h"
+#include "ui/frame_window.h"
 
 namespace zo::term {
 namespace {
@@ -35,7 +35,7 @@ std::u32string Expand(const std::string& line, int byteColumn, int& cellColumn) 
 
 }  // namespace
 
-void StripCanvas::TextOut(int x, int y, const std::string& text) {
+void StripCanvas::PaintText(int x, int y, const std::string& text) {
     std::u32string& line = lines_[(y + kLinePixels / 2) / kLinePixels == 0 ? 0 : 1];
     const int column = std::max(0, x - kTextLeftPixels) / kCharPixels;
     const std::u32string cells = FromCp1252(text);

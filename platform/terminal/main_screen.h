@@ -8,7 +8,7 @@
 
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/menu_view.h"
-#include "shell/window/window.h"
+#include "ui/window.h"
 
 namespace zo::ui {
 class FrameWindow;
@@ -25,7 +25,7 @@ inline constexpr int kMenuBarRow = 1;  // the row of the menu bar, under the cap
 // What the client paints, caught as the strip shows it: two text lines and the state icon's name.
 class StripCanvas : public ui::PaintContext {
   public:
-    void TextOut(int x, int y, const std::string& text) override;
+    void PaintText(int x, int y, const std::string& text) override;
     void DrawIcon(int x, int y, const std::string& iconName) override;
 
     // A text line (0 or 1) as cells, Windows-1252 turned into code points.

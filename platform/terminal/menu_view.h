@@ -8,7 +8,7 @@
 
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/terminal_keys.h"
-#include "shell/window/menu.h"
+#include "ui/menu.h"
 
 namespace zo::term {
 

@@ -12,10 +12,10 @@
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
-#include "shell/services/services.h"
-#include "shell/window/dialog.h"
-#include "shell/window/file_dialog.h"
-#include "shell/window/frame_window.h"
+#include "services/services.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/frame_window.h"
 
 namespace zo::term {
 namespace {
@@ -175,7 +175,7 @@ bool TerminalFrontEnd::StepClosing() {
         return false;
     }
     menu_.Deactivate();
-    services().messages.PostMessage(frame_->Client()->Handle(), msg::kCommand, kCloseCommand, 0);
+    services().messages.Post(frame_->Client()->Handle(), msg::kCommand, kCloseCommand, 0);
     closePosted_ = true;
     return true;
 }

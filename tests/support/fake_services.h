@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/frame_view.h"
-#include "shell/services/services.h"
+#include "services/frame_view.h"
+#include "services/services.h"
 
 namespace zo::test {
 
@@ -28,21 +28,21 @@ public:
     HookHandle InstallKeyboardHook(HookProc) override { return 0; }
     void RemoveHook(HookHandle) override {}
     std::uint16_t GetKeyState(int) const override { return 0; }
-    std::uint16_t VkKeyScan(std::uint8_t) const override { return 0xFFFF; }
+    std::uint16_t KeyScan(std::uint8_t) const override { return 0xFFFF; }
     std::uint32_t GetTickCount() const override { return tick; }
     LocalTime Now() const override { return {}; }
     WindowHandle CreateWindowTarget(MessageHandler&) override { return 1; }
     void DestroyWindowTarget(WindowHandle) override {}
-    void PostMessage(WindowHandle, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void Post(WindowHandle, std::uint32_t, std::uint32_t, std::uint32_t) override {}
     void DispatchWaitingMessages() override { ++tick; }
     void WaitForMessage(std::uint32_t untilTick) override { tick = untilTick; }
     void WaitForMessage() override {}
-    int MessageBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) override {
+    int ShowBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) override {
         boxes.push_back({text, caption, style});
         return 1;
     }
-    void MessageBeep(unsigned type) override { beeps.push_back(type); }
-    void WinHelp(WindowHandle, const std::string&, unsigned, std::uint32_t) override {}
+    void Beep(unsigned type) override { beeps.push_back(type); }
+    void OpenHelp(WindowHandle, const std::string&, unsigned, std::uint32_t) override {}
     void CheckMenuItem(int, bool) override {}
     void SetMenuCaption(int, const std::string&) override {}
     void SetFrameIcon(const std::string&) override {}

@@ -1,4 +1,4 @@
-#include "shell/window/menu.h"
+#include "ui/menu.h"
 
 namespace zo::ui {
 namespace {

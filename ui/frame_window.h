@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/services/frame_view.h"
-#include "shell/window/menu.h"
-#include "shell/window/window.h"
+#include "services/frame_view.h"
+#include "ui/menu.h"
+#include "ui/window.h"
 
 namespace zo::ui {
 

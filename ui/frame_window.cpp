@@ -1,9 +1,9 @@
-#include "shell/window/frame_window.h"
+#include "ui/frame_window.h"
 
 #include <utility>
 
-#include "shell/services/services.h"
-#include "shell/window/front_end.h"
+#include "services/services.h"
+#include "ui/front_end.h"
 
 namespace zo::ui {
 
@@ -44,7 +44,7 @@ void FrameWindow::Setup() {
 
 void FrameWindow::MenuCommand(int commandId) {
     if (client_ == nullptr || client_->Handle() == 0 || ModalOpen()) return;
-    services().messages.PostMessage(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId),
+    services().messages.Post(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId),
                                     0);
 }
 

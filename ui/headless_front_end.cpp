@@ -1,10 +1,10 @@
-#include "shell/window/headless_front_end.h"
+#include "ui/headless_front_end.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "shell/window/dialog.h"
-#include "shell/window/frame_window.h"
+#include "ui/dialog.h"
+#include "ui/frame_window.h"
 
 namespace zo::ui {
 namespace {
@@ -26,7 +26,7 @@ constexpr int kWidestRow = 1024;
 
 }  // namespace
 
-void TextCanvas::TextOut(int x, int y, const std::string& text) {
+void TextCanvas::PaintText(int x, int y, const std::string& text) {
     texts_.push_back({x, y, text});
 }
 

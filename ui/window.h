@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/services/messages.h"
+#include "services/messages.h"
 
 namespace zo::ui {
 
@@ -12,7 +12,7 @@ namespace zo::ui {
 class PaintContext {
   public:
     virtual ~PaintContext() = default;
-    virtual void TextOut(int x, int y, const std::string& text) = 0;  // 8-bit Windows-1252 text
+    virtual void PaintText(int x, int y, const std::string& text) = 0;  // 8-bit Windows-1252 text
     virtual void DrawIcon(int x, int y, const std::string& iconName) = 0;
 };
 

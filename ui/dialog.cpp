@@ -1,9 +1,9 @@
-#include "shell/window/dialog.h"
+#include "ui/dialog.h"
 
 #include <cstdlib>
 
-#include "shell/services/services.h"
-#include "shell/window/front_end.h"
+#include "services/services.h"
+#include "ui/front_end.h"
 
 namespace zo::ui {
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/window/control.h"
+#include "ui/control.h"
 
 #include <cstddef>
 
-#include "shell/file_access.h"
+#include "base/file_access.h"
 
 namespace zo::ui {
 namespace {

@@ -1,6 +1,6 @@
-#include "shell/window/window.h"
+#include "ui/window.h"
 
-#include "shell/services/services.h"
+#include "services/services.h"
 
 namespace zo::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/cp1252.h"
+#include "base/cp1252.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/window/control.h"
-#include "shell/window/window.h"
+#include "ui/control.h"
+#include "ui/window.h"
 
 namespace zo::ui {
 

@@ -1,14 +1,14 @@
-#include "shell/window/file_dialog.h"
+#include "ui/file_dialog.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "shell/file_access.h"
-#include "shell/services/services.h"
-#include "shell/window/front_end.h"
-#include "shell/window/window.h"
+#include "base/file_access.h"
+#include "services/services.h"
+#include "ui/front_end.h"
+#include "ui/window.h"
 
 namespace zo::ui {
 namespace {
@@ -142,7 +142,7 @@ std::vector<std::string> FileDialogRequest::ListFiles() const {
 }
 
 FileAnswer FileDialogRequest::Refuse(const std::string& name, const char* reason) {
-    services().ui.MessageBox(owner_, name + "\n" + reason, Title(), kBoxOkExclamation);
+    services().ui.ShowBox(owner_, name + "\n" + reason, Title(), kBoxOkExclamation);
     return FileAnswer::Refused;
 }
 
@@ -178,7 +178,7 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
     // Only a save replaces a file, so only the save dialog asks.
     if (kind_ == FileDialogKind::Save && (flags_ & ofn::kOverwritePrompt) != 0 && exists) {
         const int reply =
-            services().ui.MessageBox(owner_, name + "\nThis file already exists.\nReplace existing file?",
+            services().ui.ShowBox(owner_, name + "\nThis file already exists.\nReplace existing file?",
                                      Title(), kBoxYesNoExclamation);
         if (reply != kAnswerYes) return FileAnswer::Refused;
     }

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/window/file_dialog.h"
-#include "shell/window/front_end.h"
-#include "shell/window/window.h"
+#include "ui/file_dialog.h"
+#include "ui/front_end.h"
+#include "ui/window.h"
 
 namespace zo::ui {
 
@@ -35,7 +35,7 @@ class TextCanvas : public PaintContext {
         int x, y;
         std::string name;
     };
-    void TextOut(int x, int y, const std::string& text) override;
+    void PaintText(int x, int y, const std::string& text) override;
     void DrawIcon(int x, int y, const std::string& iconName) override { icons.push_back({x, y, iconName}); }
     // The row drawn at y, trailing blanks dropped; empty when nothing was drawn there.
     std::string Row(int y) const;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/types.h"
+#include "services/types.h"
 
 namespace zo::ui {
 

@@ -1,4 +1,4 @@
-#include "shell/window/front_end.h"
+#include "ui/front_end.h"
 
 namespace zo::ui {
 namespace {
