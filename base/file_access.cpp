@@ -1,13 +1,11 @@
 #include "base/file_access.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+
+#include "base/os_calls.h"
 
 namespace zo::files {
 namespace fs = std::filesystem;
@@ -101,18 +99,9 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
 
 bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile) {
     const std::string target = Resolve(path);
-    const std::string temp = target + ".zo-tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    const std::string temp = os::TemporaryBeside(target);
+    if (!os::WriteDurably(temp, bytes, privateFile) || !os::MoveOver(temp, target)) {
+        os::RemoveQuietly(temp);
         return false;
     }
     return true;
@@ -139,12 +128,7 @@ void InputFile::Close() {
 
 bool OutputFile::Create(const std::string& path, bool privateFile) {
     Close();
-    const std::string resolved = Resolve(path);
-    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
-    if (fd < 0) return false;
-    if (privateFile) ::fchmod(fd, 0600);  // an existing file keeps no wider mode than a new one
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) ::close(fd);
+    file_ = os::CreateForWriting(Resolve(path), privateFile);
     return file_ != nullptr;
 }
 
