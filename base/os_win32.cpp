@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/os_calls.h"
+#include "base/wide_text.h"
 
 namespace zo::files::os {
 
@@ -38,3 +39,36 @@ std::FILE* CreateForWriting(const std::string& path, bool /*privateFile*/) {
 }
 
 }  // namespace zo::files::os
+
+namespace zo::win32 {
+
+
+constexpr UINT kCodePage = 1252;
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int n = ::MultiByteToWideChar(kCodePage, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(kCodePage, 0, text.data(), size, wide.data(), n);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int n = ::WideCharToMultiByte(kCodePage, 0, text.data(), size, nullptr, 0, "?", nullptr);
+    std::string narrow(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(kCodePage, 0, text.data(), size, narrow.data(), n, "?", nullptr);
+    return narrow;
+}
+
+std::wstring SystemPath(std::string_view path) {
+    std::wstring wide = Widen(path);
+    for (wchar_t& c : wide) {
+        if (c == L'/') c = L'\\';
+    }
+    return wide;
+}
+
+}  // namespace zo::win32

@@ -4,6 +4,9 @@
 # own bitness only, and a 32-bit hook would need a 32-bit helper process (and wine32 to test it).
 enable_language(RC)
 
+# -O2 as in the Linux build: GCC 12's -O3 warns falsely about std::string copies (-Wrestrict).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The standard libraries go into each program, so the zip folder needs no mingw DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

@@ -188,6 +188,13 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
     return FileAnswer::Accepted;
 }
 
+void FileDialogRequest::AcceptChecked(const std::string& fullPath) {
+    if (done_ || answering_ || fullPath.empty()) return;
+    path_ = fullPath;
+    confirmed_ = true;
+    done_ = true;
+}
+
 void FileDialogRequest::Cancel() {
     if (answering_) return;
     done_ = true;

@@ -56,6 +56,9 @@ class FileDialogRequest {
     // a refusal shows the platform's message box. An answer while the dialog is done changes nothing.
     FileAnswer Answer(const std::string& name);
     void Cancel();
+    // The answer of a platform dialog that has done the checks of the flags itself: a full path, taken
+    // as it is. Ignored while the dialog is done or an answer is being checked.
+    void AcceptChecked(const std::string& fullPath);
 
     bool Done() const { return done_; }
     bool Confirmed() const { return confirmed_; }
