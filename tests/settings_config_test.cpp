@@ -30,9 +30,7 @@ constexpr std::string_view kProgramFolder = "/opt/zo/";
 class ConfigFile : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "zo_config_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = test::FreshFolder();
         ini_ = dir_ + "_zo_keys.ini";
     }
     void TearDown() override { fs::remove_all(dir_); }

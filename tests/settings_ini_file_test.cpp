@@ -21,9 +21,7 @@ using test::ReadBytes;
 class IniFileOnDisk : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "zo_ini_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = test::FreshFolder();
         path_ = dir_ + "test.ini";
     }
     void TearDown() override { fs::remove_all(dir_); }

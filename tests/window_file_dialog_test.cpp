@@ -39,7 +39,10 @@ class WindowFileDialog : public ::testing::Test {
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     ~WindowFileDialog() override {
-        fs::remove_all(dir_);
+        // Windows removes no read-only file.
+        std::error_code ec;
+        fs::permissions(dir_ / "R.KMA", fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
         SetServices(nullptr);
     }
 

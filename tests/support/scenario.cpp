@@ -33,7 +33,12 @@ std::string ScenarioRun::ReadFile(const std::string& relative) const { return Re
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     ScenarioRun run;
     run.folder = FreshFolder();
-    if (setup.sampleData) fs::copy(fs::path(ZO_SOURCE_DIR) / "data", run.folder, fs::copy_options::recursive);
+    // Entry by entry: mingw's std::filesystem refuses to copy a folder into one that exists.
+    if (setup.sampleData) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ZO_SOURCE_DIR) / "data")) {
+            fs::copy(entry.path(), fs::path(run.folder) / entry.path().filename(), fs::copy_options::recursive);
+        }
+    }
     for (const auto& [relative, bytes] : setup.files) WriteFile(run.folder + relative, bytes);
     sim::ScenarioOptions options;
     options.layout = setup.layout;

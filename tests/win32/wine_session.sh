@@ -1,0 +1,143 @@
+# A desktop for the Win32 tests, started and ended by the test itself: Xvfb (a free display chosen by the
+# server), openbox, a wineserver over a private prefix, Wine's notepad and ZO_KEYS.EXE from a fresh
+# program folder. Sourced by the test scripts; every process is ended by its pid.
+#
+# Needs: ZO_WIN_BIN (the Windows build's bin folder), ZO_PREFIX (the Wine prefix), ZO_WORK (a scratch
+# folder of this test). Exit status 77 means "skipped": Wine or Xvfb cannot run on this machine.
+
+set -uo pipefail
+
+WINE64=/usr/lib/wine/wine64
+export WINEPREFIX="$ZO_PREFIX" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+passed=0
+failed=0
+pids=()
+declare -A named_pids=()
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+note() { echo "  $*"; }
+
+check() {  # check NAME COMMAND...: one named check
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name"
+    fi
+}
+
+# wait_until SECONDS COMMAND...: polls the command until it succeeds, within a bounded deadline.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+start() {  # start NAME COMMAND...: in the background, its pid kept
+    local name=$1
+    shift
+    "$@" >>"$ZO_WORK/$name.log" 2>&1 &
+    named_pids[$name]=$!
+    pids+=($!)
+}
+
+end_pid() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+}
+
+teardown() {
+    # Wine first, while its server is alive: it ends every process of the prefix, then itself.
+    if [ -n "${named_pids[wineserver]:-}" ]; then
+        WINEPREFIX="$ZO_PREFIX" wineserver -k 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "${named_pids[wineserver]}" 2>/dev/null || break; sleep 0.1; done
+    fi
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_pid "${pids[i]}"; done
+}
+
+finish() {
+    echo "$passed passed, $failed failed"
+    ((failed == 0 && passed > 0))
+}
+
+probe() { "$WINE64" "$ZO_WIN_BIN/zo_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# The window of a Wine process, found by its WM_CLASS (the exe's name) and, optionally, its title.
+x_window() {
+    if [ $# -gt 1 ]; then
+        xdotool search --onlyvisible --classname "$1" --name "$2" 2>/dev/null | head -1
+    else
+        xdotool search --onlyvisible --classname "$1" 2>/dev/null | head -1
+    fi
+}
+
+# Wine takes the foreground from a click, not from the X focus alone.
+click_into() {  # click_into WINDOW X Y
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+}
+
+# start_desktop LAYOUT: the X server, the keyboard layout, the window manager and the Wine server.
+start_desktop() {
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+    command -v xdotool >/dev/null || skip "xdotool is not installed"
+    [ -x "$WINE64" ] || skip "Wine (wine64) is not installed"
+    mkdir -p "$ZO_WORK"
+    trap teardown EXIT
+    WINEPREFIX="$ZO_PREFIX" wineserver -k 2>/dev/null || true
+    local fifo="$ZO_WORK/displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >>"$ZO_WORK/xvfb.log" 2>&1 &
+    pids+=($!)
+    local display
+    read -r -t 20 display <"$fifo" || skip "Xvfb did not start"
+    export DISPLAY=":$display"
+    setxkbmap "$1" || skip "setxkbmap cannot set the $1 layout"
+    xset r off 2>/dev/null || true
+    start openbox openbox
+    start wineserver wineserver -f -p 300
+    if [ ! -d "$ZO_PREFIX/drive_c" ]; then
+        note "making the Wine prefix $ZO_PREFIX"
+        timeout 180 wineboot -i >>"$ZO_WORK/wineboot.log" 2>&1 || skip "wineboot cannot make a prefix here"
+    fi
+    wait_until 20 "$WINE64" cmd /c exit || skip "Wine cannot start programs here"
+}
+
+start_notepad() {
+    start notepad "$WINE64" notepad
+    wait_until 30 x_window notepad.exe || return 1
+    notepad_window=$(x_window notepad.exe)
+}
+
+# start_zo_keys: ZO_KEYS.EXE from the program folder $ZO_WORK/prog (made by make_program_folder).
+start_zo_keys() {
+    start zo_keys "$WINE64" "$ZO_WORK/prog/ZO_KEYS.EXE"
+    wait_until 30 probe strip || return 1
+    zo_window=$(x_window zo_keys.exe "ZO Keys")
+}
+
+make_program_folder() {
+    rm -rf "$ZO_WORK/prog"
+    mkdir -p "$ZO_WORK/prog"
+    cp -r "$ZO_WIN_BIN/ZO_KEYS.EXE" "$ZO_WIN_BIN/ZO_HOOK.DLL" "$ZO_WIN_BIN/DEF" "$ZO_WIN_BIN/MACRO" "$ZO_WORK/prog/"
+}
+
+# The text in notepad, read with WM_GETTEXT.
+notepad_text() { probe text Notepad; }
+notepad_is() { [ "$(notepad_text)" = "$1" ]; }
+clear_notepad() { probe settext Notepad ""; }
+strip_has() { probe strip | grep -qF -- "$1"; }
