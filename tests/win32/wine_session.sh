@@ -30,6 +30,7 @@ check() {  # check NAME COMMAND...: one named check
     else
         failed=$((failed + 1))
         echo "FAIL $name"
+        echo "     strip: $(probe strip | tr '\n' '|')  notepad: $(probe text Notepad | od -An -c | tr -s ' ' | head -c 300)"
     fi
 }
 
@@ -73,15 +74,22 @@ finish() {
     ((failed == 0 && passed > 0))
 }
 
+# Wine's console ends lines with CR LF, so the texts read come back with LF line ends.
 probe() { "$WINE64" "$ZO_WIN_BIN/zo_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 # The window of a Wine process, found by its WM_CLASS (the exe's name) and, optionally, its title.
 x_window() {
+    local w
     if [ $# -gt 1 ]; then
-        xdotool search --onlyvisible --classname "$1" --name "$2" 2>/dev/null | head -1
-    else
-        xdotool search --onlyvisible --classname "$1" 2>/dev/null | head -1
+        for w in $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null); do
+            if xprop -id "$w" WM_CLASS 2>/dev/null | grep -qF "\"$1\""; then
+                echo "$w"
+                return 0
+            fi
+        done
+        return 1
     fi
+    xdotool search --onlyvisible --classname "$1" 2>/dev/null | head -1
 }
 
 # Wine takes the foreground from a click, not from the X focus alone.
@@ -121,12 +129,16 @@ start_notepad() {
     start notepad "$WINE64" notepad
     wait_until 30 x_window notepad.exe || return 1
     notepad_window=$(x_window notepad.exe)
+    # Clear of the program's frame, which the system puts at the top left.
+    xdotool windowmove --sync "$notepad_window" 420 300 2>/dev/null
+    xdotool windowsize --sync "$notepad_window" 800 600 2>/dev/null
 }
 
 # start_zo_keys: ZO_KEYS.EXE from the program folder $ZO_WORK/prog (made by make_program_folder).
 start_zo_keys() {
     start zo_keys "$WINE64" "$ZO_WORK/prog/ZO_KEYS.EXE"
     wait_until 30 probe strip || return 1
+    wait_until 30 x_window zo_keys.exe "ZO Keys" || return 1
     zo_window=$(x_window zo_keys.exe "ZO Keys")
 }
 
@@ -135,6 +147,30 @@ make_program_folder() {
     mkdir -p "$ZO_WORK/prog"
     cp -r "$ZO_WIN_BIN/ZO_KEYS.EXE" "$ZO_WIN_BIN/ZO_HOOK.DLL" "$ZO_WIN_BIN/DEF" "$ZO_WIN_BIN/MACRO" "$ZO_WORK/prog/"
 }
+
+# A key with a modifier held, as a person presses it: the modifier down first and up last. (xdotool's
+# "key shift+a" lets go of Shift before the a, and the program reads the modifiers at the release.)
+with_held() {  # with_held MODIFIER KEY...
+    local modifier=$1
+    shift
+    xdotool keydown "$modifier"
+    sleep 0.1
+    xdotool key --delay 60 "$@"
+    sleep 0.1
+    xdotool keyup "$modifier"
+    sleep 0.1
+}
+
+# A click on the foot of a window (its client area, clear of its menu bar).
+click_foot() {  # click_foot WINDOW
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    local height
+    height=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+    click_into "$1" 60 $((height - 6))
+}
+
+# The program ended by itself (after ZO > Close), within a bounded wait.
+zo_keys_ended() { ! kill -0 "${named_pids[zo_keys]}" 2>/dev/null; }
 
 # The text in notepad, read with WM_GETTEXT.
 notepad_text() { probe text Notepad; }

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# desktop_test.sh SCENARIO: ZO_KEYS.EXE under Wine with Wine's notepad, typed into by xdotool as a user
+# types. Scenarios: typing-us, typing-de, macros, dialogs. Prints one line per check and a closing
+# "N passed, N failed"; exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_session.sh
+source "$here/wine_session.sh"
+
+scenario=${1:?usage: desktop_test.sh typing-us|typing-de|macros|dialogs}
+ini() { tr -d '\r' <"$ZO_WORK/prog/_zo_keys.ini"; }
+ini_has() { ini | grep -qxF -- "$1"; }
+gone() { ! "$@"; }
+
+# A definition file of our own, in Windows-1252 with CR LF lines, made current by the INI.
+write_definitions() {  # write_definitions LINE...
+    printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1252 >"$ZO_WORK/prog/DEF/test.kdf"
+    printf '[DEFINITION]\r\nFNAME1=TEST,test.kdf\r\nCURRENT=1\r\n' >"$ZO_WORK/prog/_zo_keys.ini"
+}
+
+typing_us() {
+    start_desktop us
+    make_program_folder
+    write_definitions "hw=Hello, World![CR]Line 2: \$@ {x} 100%" "cf=café au lait" "inc=#include <[CRSR]>"
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts with the engine on" start_zo_keys
+    check "the strip shows the state icon ST101" strip_has ST101
+    click_into "$notepad_window" 200 200
+    xdotool type --delay 60 "x"
+    with_held shift q
+    xdotool type --delay 60 "z"
+    check "the hook sees keys typed into notepad: the strip shows the typed word" wait_until 5 strip_has "xQz"
+    check "and the last key (z, 090)" strip_has "[ 090 ]"
+    xdotool key --delay 60 BackSpace BackSpace BackSpace
+    clear_notepad
+    xdotool type --delay 60 "hw "
+    check "an abbreviation and a space expand (shifted keys, Enter)" \
+        wait_until 10 notepad_is $'Hello, World!\nLine 2: $@ {x} 100%'
+    clear_notepad
+    xdotool type --delay 60 "cf "
+    check "a character no key of the layout types arrives as Unicode input" wait_until 10 notepad_is "café au lait"
+    clear_notepad
+    xdotool type --delay 60 "inc "
+    wait_until 10 notepad_is "#include <>"
+    xdotool type --delay 60 "stdio.h"
+    check "the cursor goes back to the [CRSR] mark" wait_until 10 notepad_is "#include <stdio.h>"
+    clear_notepad
+    xdotool key F12
+    check "F12 switches the engine off (ST001)" wait_until 5 strip_has ST001
+    xdotool type --delay 60 "hw "
+    check "with the engine off nothing expands" wait_until 5 notepad_is "hw "
+    xdotool key F12
+    check "F12 switches it on again (ST101)" wait_until 5 strip_has ST101
+    clear_notepad
+    xdotool type --delay 60 "hw "
+    check "and abbreviations expand again" wait_until 10 notepad_is $'Hello, World!\nLine 2: $@ {x} 100%'
+}
+
+typing_de() {
+    # Wine takes its code page from the Unix locale: a single-byte German one, made privately here.
+    mkdir -p "$ZO_WORK/locale"
+    localedef -i de_DE -f ISO-8859-1 "$ZO_WORK/locale/de_DE.ISO-8859-1" >/dev/null 2>&1 ||
+        skip "localedef cannot make de_DE.ISO-8859-1 (package locales)"
+    start_desktop de
+    make_program_folder
+    write_definitions "zy=Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß" "qz=Zürich"
+    export LOCPATH="$ZO_WORK/locale" LANG=de_DE.ISO-8859-1
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    unset LOCPATH LANG
+    click_into "$notepad_window" 200 200
+    xdotool type --delay 60 "qz"
+    check "the hook sees keys typed on the de layout (the typed word)" wait_until 5 strip_has "qz"
+    xdotool type --delay 60 " "
+    check "an abbreviation expands on the de layout (ü by its key)" wait_until 10 notepad_is "Zürich"
+    clear_notepad
+    xdotool type --delay 60 "zy "
+    check "AltGr characters and € arrive as Unicode input, umlauts by their keys" \
+        wait_until 10 notepad_is "Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß"
+}
+
+macros() {
+    start_desktop us
+    make_program_folder
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    click_into "$notepad_window" 200 200
+    with_held shift F11
+    check "Shift+F11 starts a recording (ST111)" wait_until 5 strip_has ST111
+    with_held shift a
+    xdotool type --delay 60 "bc"
+    xdotool key Return
+    xdotool type --delay 60 "d"
+    with_held shift 1
+    with_held shift F11
+    check "Shift+F11 again stops it (ST101)" wait_until 5 strip_has ST101
+    check "the recording is in MACRO/_ZO_KNEW.KMA" test -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA"
+    clear_notepad
+    xdotool key F11
+    check "F11 replays the recording into notepad" wait_until 15 notepad_is $'Abc\nd!'
+    with_held ctrl F11
+    check "Ctrl+F11 shows the system's Save As dialog" wait_until 15 x_window zo_keys.exe "Save As"
+    local dialog
+    dialog=$(x_window zo_keys.exe "Save As")
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
+    sleep 0.5
+    xdotool type --delay 60 "mine.KMA"
+    xdotool key Return
+    check "the dialog saves a copy of the recording in MACRO" \
+        wait_until 10 cmp -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA" "$ZO_WORK/prog/MACRO/mine.KMA"
+    click_into "$notepad_window" 200 200
+    clear_notepad
+    xdotool key F11
+    check "F11 now plays the saved file" wait_until 15 notepad_is $'Abc\nd!'
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key c
+    check "ZO > Close ends the program" wait_until 15 zo_keys_ended
+    check "the saved macro is the last macro in the INI" ini_has 'LAST_MACRO=Z:'"${ZO_WORK//\//\\}"'\prog\MACRO\mine.KMA'
+}
+
+dialogs() {
+    start_desktop us
+    make_program_folder
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key p
+    check "ZO > Preferences opens the Preferences dialog" wait_until 10 probe exists Preferences
+    check "it shows the first definition's menu name" test "$(probe item Preferences 3201)" = CPP
+    check "it shows the replace hotkey" test "$(probe item Preferences 3305)" = "[F12]"
+    check "fast mode is checked" test "$(probe check Preferences 3106)" = 1
+    xdotool windowactivate --sync "$(x_window zo_keys.exe Preferences)" 2>/dev/null
+    # The first field has the focus and its text selected: typing replaces it. Sixteen tabs to the check box.
+    xdotool type --delay 60 "MYCPP"
+    for _ in $(seq 16); do xdotool key Tab; done
+    xdotool key space
+    check "the check box follows the keyboard" wait_until 5 test "$(probe check Preferences 3106)" = 0
+    xdotool key Return
+    check "OK closes the dialog" wait_until 10 gone probe exists Preferences
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key s
+    check "ZO > Status opens the View dialog" wait_until 10 probe exists View
+    check "it shows the last status" test "$(probe item View 1004)" = "Everything OK"
+    check "it shows the last replace" test "$(probe item View 1002)" = "No Replace done yet"
+    check "it shows the last macro" test "$(probe item View 1003)" = "NO MACRO USED"
+    check "it shows the first expansion" test -n "$(probe item View 1005)"
+    xdotool windowactivate --sync "$(x_window zo_keys.exe View)" 2>/dev/null
+    xdotool key Escape
+    check "Escape closes it" wait_until 10 gone probe exists View
+    click_foot "$zo_window"
+    with_held alt k
+    check "Keys opens the keys dialog" wait_until 10 probe item "ZO Keys" 2101
+    check "it shows the replace hotkey" test "$(probe item "ZO Keys" 2101)" = "[F12]"
+    check "it shows the record hotkey" test "$(probe item "ZO Keys" 2103)" = "[SHIFT][F11]"
+    xdotool key Return
+    check "OK closes it" wait_until 10 gone probe item "ZO Keys" 2101
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key c
+    check "ZO > Close ends the program" wait_until 15 zo_keys_ended
+    check "the new menu name reaches the INI" ini_has "FNAME1=MYCPP,cpp.kdf"
+    check "the fast-mode box reaches the INI" ini_has "CRSR_MODE=0"
+    check "the INI holds the hotkeys" ini_has "RECORD_MACRO_KEY=[SHIFT][F11]"
+}
+
+case "$scenario" in
+    typing-us) typing_us ;;
+    typing-de) typing_de ;;
+    macros) macros ;;
+    dialogs) dialogs ;;
+    *) echo "unknown scenario $scenario"; exit 2 ;;
+esac
+finish
