@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # desktop_test.sh SCENARIO: ZO_KEYS.EXE under Wine with Wine's notepad, typed into by xdotool as a user
-# types. Scenarios: typing-us, typing-de, macros, dialogs. Prints one line per check and a closing
+# types. Scenarios: typing-us, typing-de, fast-typing, macros, dialogs. Prints one line per check and a closing
 # "N passed, N failed"; exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_session.sh
@@ -12,9 +12,11 @@ ini_has() { ini | grep -qxF -- "$1"; }
 gone() { ! "$@"; }
 
 # A definition file of our own, in Windows-1252 with CR LF lines, made current by the INI.
+# DELAY, when set, is the pause after each synthesized key.
 write_definitions() {  # write_definitions LINE...
     printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1252 >"$ZO_WORK/prog/DEF/test.kdf"
     printf '[DEFINITION]\r\nFNAME1=TEST,test.kdf\r\nCURRENT=1\r\n' >"$ZO_WORK/prog/_zo_keys.ini"
+    if [ -n "${DELAY:-}" ]; then printf '[ZO_KEYS]\r\nDELAY=%s\r\n' "$DELAY" >>"$ZO_WORK/prog/_zo_keys.ini"; fi
 }
 
 typing_us() {
@@ -53,6 +55,24 @@ typing_us() {
     clear_notepad
     xdotool type --delay 60 "hw "
     check "and abbreviations expand again" wait_until 10 notepad_is $'Hello, World!\nLine 2: $@ {x} 100%'
+    check "the keys the program typed are not taken for the user's: the typed word is empty" \
+        typed_word_is ""
+}
+
+# No pause after synthesized keys: the engine is back on while notepad still takes the expansion's keys.
+fast_typing() {
+    start_desktop us
+    make_program_folder
+    DELAY=-1 write_definitions "hw=Hello World and more words"
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    click_into "$notepad_window" 200 200
+    xdotool type --delay 60 "hw "
+    check "the abbreviation expands without pauses" wait_until 10 notepad_is "Hello World and more words"
+    sleep 1
+    check "none of the expansion's keys reached the typed word" typed_word_is ""
+    xdotool type --delay 60 "ab"
+    check "the user's next keys do" wait_until 5 typed_word_is "ab"
 }
 
 typing_de() {
@@ -62,7 +82,7 @@ typing_de() {
         skip "localedef cannot make de_DE.ISO-8859-1 (package locales)"
     start_desktop de
     make_program_folder
-    write_definitions "zy=Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß" "qz=Zürich"
+    write_definitions "zy=Grüße [[]x[]] {y} @ € é \\ ~ | ÄÖÜ ß" "qz=Zürich"
     export LOCPATH="$ZO_WORK/locale" LANG=de_DE.ISO-8859-1
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
@@ -74,7 +94,7 @@ typing_de() {
     check "an abbreviation expands on the de layout (ü by its key)" wait_until 10 notepad_is "Zürich"
     clear_notepad
     xdotool type --delay 60 "zy "
-    check "AltGr characters and € arrive as Unicode input, umlauts by their keys" \
+    check "characters that need AltGr, €, é and the umlauts all arrive on the de layout" \
         wait_until 10 notepad_is "Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß"
 }
 
@@ -126,33 +146,33 @@ dialogs() {
     with_held alt z
     xdotool key p
     check "ZO > Preferences opens the Preferences dialog" wait_until 10 probe exists Preferences
-    check "it shows the first definition's menu name" test "$(probe item Preferences 3201)" = CPP
-    check "it shows the replace hotkey" test "$(probe item Preferences 3305)" = "[F12]"
-    check "fast mode is checked" test "$(probe check Preferences 3106)" = 1
+    check "it shows the first definition's menu name" probe_is CPP item Preferences 3201
+    check "it shows the replace hotkey" probe_is "[F12]" item Preferences 3305
+    check "fast mode is checked" probe_is 1 check Preferences 3106
     xdotool windowactivate --sync "$(x_window zo_keys.exe Preferences)" 2>/dev/null
     # The first field has the focus and its text selected: typing replaces it. Sixteen tabs to the check box.
     xdotool type --delay 60 "MYCPP"
     for _ in $(seq 16); do xdotool key Tab; done
     xdotool key space
-    check "the check box follows the keyboard" wait_until 5 test "$(probe check Preferences 3106)" = 0
+    check "the check box follows the keyboard" wait_until 5 probe_is 0 check Preferences 3106
     xdotool key Return
     check "OK closes the dialog" wait_until 10 gone probe exists Preferences
     click_foot "$zo_window"
     with_held alt z
     xdotool key s
     check "ZO > Status opens the View dialog" wait_until 10 probe exists View
-    check "it shows the last status" test "$(probe item View 1004)" = "Everything OK"
-    check "it shows the last replace" test "$(probe item View 1002)" = "No Replace done yet"
-    check "it shows the last macro" test "$(probe item View 1003)" = "NO MACRO USED"
-    check "it shows the first expansion" test -n "$(probe item View 1005)"
+    check "it shows the last status" probe_is "Everything OK" item View 1004
+    check "it shows the last replace" probe_is "No Replace done yet" item View 1002
+    check "it shows the last macro" probe_is "NO MACRO USED" item View 1003
+    check "it shows the first expansion" gone probe_is "" item View 1005
     xdotool windowactivate --sync "$(x_window zo_keys.exe View)" 2>/dev/null
     xdotool key Escape
     check "Escape closes it" wait_until 10 gone probe exists View
     click_foot "$zo_window"
     with_held alt k
     check "Keys opens the keys dialog" wait_until 10 probe item "ZO Keys" 2101
-    check "it shows the replace hotkey" test "$(probe item "ZO Keys" 2101)" = "[F12]"
-    check "it shows the record hotkey" test "$(probe item "ZO Keys" 2103)" = "[SHIFT][F11]"
+    check "it shows the replace hotkey" probe_is "[F12]" item "ZO Keys" 2101
+    check "it shows the record hotkey" probe_is "[SHIFT][F11]" item "ZO Keys" 2103
     xdotool key Return
     check "OK closes it" wait_until 10 gone probe item "ZO Keys" 2101
     click_foot "$zo_window"
@@ -167,6 +187,7 @@ dialogs() {
 case "$scenario" in
     typing-us) typing_us ;;
     typing-de) typing_de ;;
+    fast-typing) fast_typing ;;
     macros) macros ;;
     dialogs) dialogs ;;
     *) echo "unknown scenario $scenario"; exit 2 ;;

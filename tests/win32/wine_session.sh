@@ -177,3 +177,11 @@ notepad_text() { probe text Notepad; }
 notepad_is() { [ "$(notepad_text)" = "$1" ]; }
 clear_notepad() { probe settext Notepad ""; }
 strip_has() { probe strip | grep -qF -- "$1"; }
+# The second line of the strip: the typed word.
+typed_word_is() { [ "$(probe strip | sed -n 3p)" = "$1" ]; }
+# probe_is EXPECTED PROBE-ARGS...: what the probe reads now is EXPECTED.
+probe_is() {
+    local expected=$1
+    shift
+    [ "$(probe "$@")" = "$expected" ]
+}
