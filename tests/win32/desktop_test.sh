@@ -42,7 +42,8 @@ typing_us() {
     check "a character no key of the layout types arrives as Unicode input" wait_until 10 notepad_is "café au lait"
     clear_notepad
     xdotool type --delay 60 "inc "
-    wait_until 10 notepad_is "#include <>"
+    # The text first, then the cursor moves back to the mark, then the engine is on again.
+    wait_until 10 notepad_is "#include <>" && wait_until 10 strip_has ST101
     xdotool type --delay 60 "stdio.h"
     check "the cursor goes back to the [CRSR] mark" wait_until 10 notepad_is "#include <stdio.h>"
     clear_notepad
@@ -127,6 +128,7 @@ macros() {
     xdotool key Return
     check "the dialog saves a copy of the recording in MACRO" \
         wait_until 10 cmp -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA" "$ZO_WORK/prog/MACRO/mine.KMA"
+    check "the engine is on again once the dialog is closed (ST101)" wait_until 10 strip_has ST101
     click_into "$notepad_window" 200 200
     clear_notepad
     xdotool key F11

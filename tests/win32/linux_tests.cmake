@@ -1,0 +1,38 @@
+# The Win32 tests, run from the Linux build's ctest: they build the "windows" preset (build/windows) and
+# run its programs under Wine on an Xvfb of their own. One Wine prefix under this build folder serves
+# them all, so they run one at a time (RESOURCE_LOCK). Exit status 77 is a skip: Wine, Xvfb or mingw-w64
+# cannot run here (the message says which).
+set(ZO_WIN_SOURCE ${CMAKE_SOURCE_DIR})
+set(ZO_WIN_BIN ${CMAKE_SOURCE_DIR}/build/windows/bin)
+set(ZO_WIN_PREFIX ${CMAKE_BINARY_DIR}/win32/prefix)
+set(ZO_WIN_SCRIPTS ${CMAKE_SOURCE_DIR}/tests/win32)
+
+# The resource script and icons of ZO_KEYS.EXE are the program's own resource tables, written out.
+add_executable(zo_rc_generator ${ZO_WIN_SCRIPTS}/rc_generator_main.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win32_ui/resource_script.cpp)
+target_link_libraries(zo_rc_generator PRIVATE zo_core)
+add_test(NAME Win32Resources.ScriptMatchesTheResourceTables
+  COMMAND zo_rc_generator --check ${CMAKE_SOURCE_DIR}/platform/win32_ui)
+set_tests_properties(Win32Resources.ScriptMatchesTheResourceTables PROPERTIES LABELS "unit;win32")
+
+add_test(NAME Win32.BuildsTheWindowsPrograms COMMAND ${ZO_WIN_SCRIPTS}/build_windows.sh ${ZO_WIN_SOURCE})
+set_tests_properties(Win32.BuildsTheWindowsPrograms PROPERTIES
+  LABELS win32 FIXTURES_SETUP win32_build SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK win32_build)
+
+add_test(NAME Win32.HookLibraryExportsItsCallsAtTheirOrdinals COMMAND ${ZO_WIN_SCRIPTS}/check_exports.sh ${ZO_WIN_BIN})
+set_tests_properties(Win32.HookLibraryExportsItsCallsAtTheirOrdinals PROPERTIES
+  LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+add_test(NAME Win32.EngineTestsPassUnderWine COMMAND ${ZO_WIN_SCRIPTS}/engine_tests_under_wine.sh)
+set_tests_properties(Win32.EngineTestsPassUnderWine PROPERTIES
+  LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK win32_wine
+  ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/engine")
+
+foreach(scenario IN ITEMS typing-us typing-de fast-typing macros dialogs)
+  string(REPLACE "-" "_" work ${scenario})
+  set(name "Win32.Desktop.${scenario}")
+  add_test(NAME ${name} COMMAND ${ZO_WIN_SCRIPTS}/desktop_test.sh ${scenario})
+  set_tests_properties(${name} PROPERTIES
+    LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK win32_wine
+    ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/${work}")
+endforeach()

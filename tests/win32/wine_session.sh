@@ -30,6 +30,7 @@ check() {  # check NAME COMMAND...: one named check
     else
         failed=$((failed + 1))
         echo "FAIL $name"
+        command -v import >/dev/null && import -window root "$ZO_WORK/fail-$failed.png" 2>/dev/null
         echo "     strip: $(probe strip | tr '\n' '|')  notepad: $(probe text Notepad | od -An -c | tr -s ' ' | head -c 300)"
     fi
 }
