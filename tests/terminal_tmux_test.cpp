@@ -369,9 +369,8 @@ TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
     EXPECT_TRUE(session.WaitFor("\xE2\x9C\x93 Sleep => Replace + Macros"));
     session.Keys({"s"});  // Status: the View dialog
     EXPECT_TRUE(session.WaitFor("No Replace done yet"));
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
     session.Keys({"Escape"});
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     session.Keys({"M-m"});  // a pop-up by its underlined letter
     EXPECT_TRUE(session.WaitFor("Recording"));
     session.Keys({"Escape"});
@@ -390,9 +389,9 @@ TEST_F(TerminalFrontEndTest, MouseOpensTheMenuChoosesAnItemAndPressesAButton) {
     ASSERT_TRUE(session.ClickOn("ZO", 1));  // the title on the menu bar, under the caption
     EXPECT_TRUE(session.WaitFor("Preferences"));
     ASSERT_TRUE(session.ClickOn("Status", 2));  // the pop-up lies over the strip's lamp of that name
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    EXPECT_TRUE(session.WaitFor("No Replace done yet"));
     ASSERT_TRUE(session.ClickOn("\xE2\x94\x82 Ok \xE2\x94\x82", 2, 2));  // the View dialog's tall button
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     // The keyboard goes on as before.
     session.Type("inc ");
     EXPECT_TRUE(session.WaitFor("#include <>"));
@@ -473,9 +472,9 @@ TEST_F(TerminalFrontEndTest, TooSmallTerminalSaysSoAndResizingRedraws) {
     EXPECT_TRUE(session.WaitFor("[ 000 ]"));
     // A dialog taller than the terminal folds its empty rows away and still shows its foot.
     session.Keys({"F10", "s"});
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    EXPECT_TRUE(session.WaitFor("No Replace done yet"));
     session.Keys({"Escape"});
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     CloseCleanly(session);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sim/scenario_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -95,7 +96,7 @@ private:
         switch (e.kind) {
             case DesktopEvent::Kind::Beep: Emit("{\"event\":\"beep\",\"type\":" + std::to_string(e.number) + "}"); break;
             case DesktopEvent::Kind::MessageBox:
-                open_.push_back(Open::Box);
+                open_.push_back({Open::Box, e.owner != 0});
                 Emit("{\"event\":\"messagebox\",\"text\":" + JsonString(e.text) + ",\"caption\":" +
                      JsonString(e.caption) + ",\"style\":" + std::to_string(e.number) + "}");
                 break;
@@ -109,14 +110,14 @@ private:
     void OnFrontEndEvent(const ui::HeadlessEvent& e) {
         using Kind = ui::HeadlessEvent::Kind;
         if (e.kind == Kind::DialogOpened) {
-            open_.push_back(Open::Dialog);
+            open_.push_back({Open::Dialog});
         } else if (e.kind == Kind::FileDialogOpened) {
-            open_.push_back(Open::FileDialog);
+            open_.push_back({Open::FileDialog});
         } else {
             // The one closing is the innermost of its kind: its modal loop is the one that returned.
             const Open kind = e.kind == Kind::DialogClosed ? Open::Dialog : Open::FileDialog;
             for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
-                if (*it == kind) {
+                if (it->kind == kind) {
                     open_.erase(std::next(it).base());
                     break;
                 }
@@ -161,7 +162,14 @@ private:
     // What the user works with: the box, dialog or file dialog opened last. Modal loops nest, so it is also
     // the innermost loop, the only one that can end now.
     enum class Open { Box, Dialog, FileDialog };
-    bool OnTop(Open kind) const { return !open_.empty() && open_.back() == kind; }
+    struct Opened {
+        Open kind;
+        bool owned = true;  // a box without an owner window leaves the frame and its menu usable
+    };
+    bool OnTop(Open kind) const { return !open_.empty() && open_.back().kind == kind; }
+    bool FrameDisabled() const {
+        return std::any_of(open_.begin(), open_.end(), [](const Opened& o) { return o.owned; });
+    }
 
     // The box on top is answered; it counts as closed from now on, though its loop ends a little later.
     void AnswerBox(int button) {
@@ -288,7 +296,7 @@ private:
         if (command == "menu") {
             const auto id = ParseInt(first);
             if (!id) return Error("menu: a command id expected");
-            if (!open_.empty()) return Error("menu: a modal window is open");
+            if (FrameDisabled()) return Error("menu: a modal window is open");
             if (Frame() == nullptr) return Error("menu: no frame");
             Frame()->MenuCommand(*id);
             return true;
@@ -428,7 +436,7 @@ private:
     ui::HeadlessFrontEnd frontEnd_;
     ZO_Keys_Application* app_ = nullptr;
     std::deque<std::uint8_t> typing_;
-    std::vector<Open> open_;
+    std::vector<Opened> open_;
     int lineNumber_ = 0;
     bool ended_ = false, failed_ = false, closePosted_ = false;
 };
