@@ -5,6 +5,7 @@
 
 #include "base/cp1252.h"
 #include "platform/terminal/main_screen.h"
+#include "ui/chrome.h"
 #include "ui/dialog.h"
 
 namespace zo::term {
@@ -614,6 +615,11 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 grid.Put(r.Right(), r.y, U']');
                 ++x;
                 width -= 2;
+            }
+            if ((style & res::style::kPathEllipsis) != 0 && static_cast<int>(text.size()) > width) {
+                const std::u32string tail = FromCp1252(ui::PathTail(control.Text(), static_cast<std::size_t>(std::max(0, width))));
+                grid.Text(x, r.y, tail, {}, width);
+                break;
             }
             const int length = std::min(static_cast<int>(text.size()), width);
             if ((style & res::style::kCentred) != 0) {
