@@ -11,7 +11,7 @@
 
 #include "definitions/cmd_table.h"
 #include "engine/engine_state.h"
-#include "macro/key_names.h"
+#include "keys/key_names.h"
 #include "base/cp1252.h"
 #include "platform/sim/sim_desktop.h"
 #include "shell/application.h"
@@ -19,6 +19,8 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless_front_end.h"
+#include "keys/virtual_keys.h"
+#include "resources/ids.h"
 
 namespace zo::sim {
 namespace {
@@ -308,7 +310,7 @@ private:
                 AnswerBox(*id);
                 return true;
             }
-            if (OnTop(Open::FileDialog) && *id == ui::kIdCancel) return frontEnd_.CancelFile();
+            if (OnTop(Open::FileDialog) && *id == ctl::kCancel) return frontEnd_.CancelFile();
             if (!OnTop(Open::Dialog)) return Error("click: no dialog is open");
             if (!frontEnd_.Click(*id)) return Error("click: no button " + first);
             return true;
