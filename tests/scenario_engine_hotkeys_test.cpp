@@ -45,9 +45,12 @@ const HotkeyCase kHotkeyCases[] = {
     // The play key and the files it plays.
     {"PlayKeyPlaysTheLastMacro", "", "LAST_MACRO=hi", "tap F11\n", "Hi there\nbye", 1, 3, {}, "ST101",
      "play macro OK"},
-    {"TextAfterTheLastCarriageReturnIsNotPlayed", "", "LAST_MACRO=tail", "tap F11\n", "abc", 0, 3, {},
+    // A last line without its end plays like the others; a file without any carriage return has its
+    // lines ended by line feeds.
+    {"TextAfterTheLastCarriageReturnIsPlayedToo", "", "LAST_MACRO=tail", "tap F11\n", "abcdef", 0, 6, {},
      "ST101", "play macro OK"},
-    {"LineFeedsAloneEndNoLine", "", "LAST_MACRO=lf", "tap F11\n", "", 0, 0, {}, "ST101", "play macro OK"},
+    {"LineFeedsEndTheLinesOfAFileWithoutCarriageReturns", "", "LAST_MACRO=lf", "tap F11\n", "abcdef", 0, 6, {},
+     "ST101", "play macro OK"},
     {"MacroFileReturnsToTheMarkOnceAfterItsLastLine", "", "LAST_MACRO=mark", "tap F11\n", "abcdef", 0, 2, {},
      "ST101", "play macro OK"},
 

@@ -316,8 +316,17 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
     }
 }
 
+void DialogView::TakeFocusRequest() {
+    const int id = dialog_.TakeFocusRequest();
+    if (id < 0) return;
+    for (std::size_t i = 0; i < focusable_.size(); ++i) {
+        if (focusable_[i]->Id() == id) FocusOn(static_cast<int>(i));
+    }
+}
+
 bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
     rejected = false;
+    TakeFocusRequest();
     if (key.code == KeyCode::Function) return false;
     ui::Control* control = Focused();
     if (dropped_ && control != nullptr && control->Kind() == K::ComboBox) return DropDownKey(*control, key);
@@ -475,6 +484,7 @@ std::vector<int> FoldRows(const res::DialogTemplate& dialog, int rows, int avail
 
 void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     cursorX = cursorY = -1;
+    TakeFocusRequest();
     const res::DialogTemplate& t = dialog_.Template();
     Rect client = ClientCellsOf(t);
     // Taller than the terminal: rows that hold nothing are folded away, lists grow shorter.
