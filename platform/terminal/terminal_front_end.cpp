@@ -116,6 +116,7 @@ void TerminalFrontEnd::OnDesktopEvent(const sim::DesktopEvent& event) {
         case sim::DesktopEvent::Kind::Beep:
             screen_.Beep();
             notice_ = event.number == kBeepExclamation ? "Beep (exclamation)" : "Beep";
+            noticeIsBeep_ = true;
             break;
         case sim::DesktopEvent::Kind::Help:
             // The manual stands for the help file the program names; the program's end closes it.
@@ -223,6 +224,7 @@ bool TerminalFrontEnd::HandleMouse(const MouseEvent& mouse) {
     if (!mouse.Acts()) return false;
     if (screen_.Width() < kMinWidth || screen_.Height() < kMinHeight) return false;
     notice_.clear();
+    noticeIsBeep_ = false;
     DropStaleBoxes();
     if (!modals_.empty() && !menu_.Active()) {
         // Only what is on top takes clicks; the view may open boxes before it returns, as with keys.
@@ -286,6 +288,7 @@ std::optional<bool> TerminalFrontEnd::MenuKey(const TermKey& key) {
 bool TerminalFrontEnd::HandleKey(const TermKey& key) {
     if (key.code == KeyCode::Resize) return false;
     notice_.clear();
+    noticeIsBeep_ = false;
     // Ctrl+Q is the front end's own: it closes the program as ZO > Close does. Every other Control key,
     // Ctrl+C among them, goes to the focused application.
     if (key.code == KeyCode::Char && key.ctrl && !key.alt && key.ch == U'q') {
@@ -321,7 +324,11 @@ bool TerminalFrontEnd::HandleKey(const TermKey& key) {
 }
 
 FootLine TerminalFrontEnd::Foot() const {
-    if (!notice_.empty()) return {notice_, true, false};
+    const bool failed = frame_ != nullptr && frame_->GetChrome().failed;
+    // The beep of a failure is told by the error it stands for.
+    if (!notice_.empty() && !(noticeIsBeep_ && failed && modals_.empty() && !menu_.Active())) {
+        return {notice_, true, false};
+    }
     if (menu_.Active()) return {"Arrows choose, Enter takes, Esc leaves the menu", false, false};
     if (!modals_.empty()) {
         const Modal& top = modals_.back();
@@ -337,7 +344,7 @@ FootLine TerminalFrontEnd::Foot() const {
     }
     if (help_) return {"Up/Down PgUp/PgDn Home/End scroll  Esc or q leaves help  Ctrl+Q close", false, false};
     const std::string keys = "F10 menu  Alt+letter menu  Alt+H help  Ctrl+Q close";
-    if (frame_ != nullptr && frame_->GetChrome().failed) {
+    if (failed) {
         return {ToUtf8(FromCp1252(ui::StatusWithDetail(frame_->GetChrome()))) + "   " + keys, false, true};
     }
     return {keys, false, false};
