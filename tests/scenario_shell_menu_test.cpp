@@ -69,7 +69,8 @@ TEST(ScenarioShellMenu, MissingDefinitionFileGivesFileErrorAndAnEmptyTable) {
     const json box{{"event", "messagebox"},
                    {"text", run.folder + "DEF/nothere.kdf"},
                    {"caption", "FILE ERROR"},
-                   {"style", 0}};
+                   {"style", 0},
+                   {"owned", false}};
     EXPECT_EQ(run.All("messagebox"), std::vector<json>({box, box}));
     const json state = run.State(0);
     EXPECT_EQ(CheckedItems(state), std::vector<std::string>{"103"});

@@ -126,8 +126,10 @@ TEST(ScenarioShellStartup, CloseEndsTheRunWithStatusZeroAndSavesTheSettings) {
     EXPECT_EQ(ParseIni(run.ReadFile("_zo_keys.ini"))["DEFINITION"]["CURRENT"], "3");
     // The help viewer is released as the window ends.
     ASSERT_FALSE(run.events.empty());
-    EXPECT_EQ(run.events.back(),
-              json({{"event", "help"}, {"command", 2}, {"file", run.folder + "zo_keys.hlp"}}));
+    EXPECT_EQ(run.events.back(), json({{"event", "help"},
+                                       {"command", 2},
+                                       {"file", run.folder + "zo_keys.hlp"},
+                                       {"manual", run.folder + "zo_keys.md"}}));
 }
 
 TEST(ScenarioShellStartup, HelpOpensTheHelpFileBesideTheProgramAtItsIndex) {
@@ -135,7 +137,10 @@ TEST(ScenarioShellStartup, HelpOpensTheHelpFileBesideTheProgramAtItsIndex) {
     ASSERT_EQ(run.exitStatus, 0);
     const auto help = run.All("help");
     ASSERT_EQ(help.size(), 2u);
-    EXPECT_EQ(help[0], json({{"event", "help"}, {"command", 3}, {"file", run.folder + "zo_keys.hlp"}}));
+    EXPECT_EQ(help[0], json({{"event", "help"},
+                             {"command", 3},
+                             {"file", run.folder + "zo_keys.hlp"},
+                             {"manual", run.folder + "zo_keys.md"}}));
     EXPECT_EQ(help[1]["command"], 2);
 }
 
@@ -183,7 +188,8 @@ TEST_P(ScenarioShellOutOfMemory, ReportsTheConstructionAndEndsWithStatusOne) {
     const json expected{{"event", "messagebox"},
                         {"text", "Plus de M\u00e9moire\nErreur fatale"},
                         {"caption", c.construction},
-                        {"style", 16}};
+                        {"style", 16},
+                        {"owned", false}};
     EXPECT_EQ(run.events.back(), expected);
     for (const json& e : run.events) {
         EXPECT_NE(e.value("event", ""), "dialog");
