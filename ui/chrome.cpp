@@ -15,7 +15,13 @@ std::string FileNameOf(std::string_view path) {
 std::string PathTail(std::string_view path, std::size_t width) {
     if (path.size() <= width) return std::string(path);
     if (width <= 3) return std::string(path.substr(path.size() - width));
-    return "..." + std::string(path.substr(path.size() - (width - 3)));
+    std::string_view tail = path.substr(path.size() - (width - 3));
+    // Whole folder names where they fit, as a path ellipsis does.
+    const std::size_t separator = tail.find_first_of("/\\");
+    if (separator != std::string_view::npos && separator > 0 && separator + 1 < tail.size()) {
+        tail.remove_prefix(separator);
+    }
+    return "..." + std::string(tail);
 }
 
 std::string StatusWithDetail(const Chrome& chrome) {

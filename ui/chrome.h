@@ -30,8 +30,8 @@ inline constexpr const char* kAsleepMark = "asleep";
 
 // The last part of a path (after its last "/" or "\").
 std::string FileNameOf(std::string_view path);
-// The path as it fits width characters: whole when it fits, else its end after "...", so that the file
-// name stays (Windows-1252 text; the "..." is three dots).
+// The path as it fits width characters: whole when it fits, else its end after "..." (from a folder
+// separator where one falls in it), so that the file name stays in sight.
 std::string PathTail(std::string_view path, std::size_t width);
 // The status text with its detail beside it: "[] command unknown ([XYZ] in MACRO/a.KMA, line 3)".
 std::string StatusWithDetail(const Chrome& chrome);
