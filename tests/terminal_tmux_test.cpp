@@ -664,6 +664,47 @@ TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
     CloseCleanly(session);
 }
 
+// A hotkey without brackets is questioned; No goes back to its field, where the corrected text is typed.
+TEST_F(TerminalFrontEndTest, PreferencesAsksAboutAHotkeyThatNamesNoKey) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F12]"));
+    session.Keys({"BTab", "BTab", "BTab", "BTab"});
+    session.Type("F9");
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitFor("names no key"));
+    session.Keys({"n"});
+    EXPECT_TRUE(session.WaitForNo("names no key"));
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    session.Type("[F9]");  // the field was given the focus back, its text selected
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("Fast mode"));
+    session.Keys({"F9"});
+    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    CloseCleanly(session);
+}
+
+// The "PAUSE" box has no owner window: the menu still works while it waits, and the expansion goes on.
+TEST_F(TerminalFrontEndTest, MenuWorksWhileThePauseBoxWaits) {
+    TerminalSession session("", "", [](const fs::path& folder) {
+        std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary) << "pp=ab[PAUSE]cd\r\n";
+        std::ofstream(folder / "DEF" / "basic.kdf", std::ios::binary) << "x=from basic\r\n";
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Type("pp ");
+    EXPECT_TRUE(session.WaitFor("PAUSE"));
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    session.Keys({"F10", "Down", "Enter"});  // DEF File 2: BASIC
+    EXPECT_TRUE(session.WaitFor("DEF BASIC (basic.kdf)"));
+    session.Keys({"Enter"});  // the box's OK
+    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82" "abcd"));
+    session.Type(" x ");
+    EXPECT_TRUE(session.WaitFor("abcd from basic"));
+    CloseCleanly(session);
+}
+
 TEST(TerminalMain, HelpOptionPrintsTheUsageAndExitsWithStatus0) {
     const auto run = [](const std::string& arguments, std::string& output) {
         FILE* pipe = popen((Quoted(BinDir() + "/zo_keys") + " " + arguments + " 2>/dev/null").c_str(), "r");
