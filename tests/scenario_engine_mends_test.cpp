@@ -15,9 +15,9 @@ namespace {
 using nlohmann::json;
 
 TEST(ScenarioEngineMends, MenuWorksWhileThePauseBoxIsOpenAndThePlayingCopySurvivesAReload) {
-    const ScenarioRun run = RunScript("type pp \nmenu 102\nclick 1\nprint\ntype x \nprint\n",
-                                      {.files = {{"DEF/cpp.kdf", "pp=ab[PAUSE]cd\r\n"},
-                                                 {"DEF/basic.kdf", "x=basic\r\n"}}});
+    const ScenarioRun run =
+        RunScript("type pp \nmenu 102\nclick 1\nprint\ntype x \nprint\n",
+                  {.files = {{"DEF/cpp.kdf", "pp=ab[PAUSE]cd\r\n"}, {"DEF/basic.kdf", "x=basic\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0) << run.All("error").size();
     EXPECT_TRUE(run.All("error").empty()) << run.All("error")[0];
     const auto boxes = run.All("messagebox");
@@ -76,32 +76,40 @@ TEST(ScenarioEngineMends, MacroPathsUnderAnEmptyPathPlayAsTheyStand) {
 
 TEST(ScenarioEngineMends, PlayHotkeyWithTheDefaultLastMacroKeepsItsErrorText) {
     const ScenarioRun run = RunScript("tap F11\nprint\n", {.files = {{"DEF/cpp.kdf", "a=b\r\n"}}});
-    EXPECT_EQ(run.State(0)["lastStatus"], "play macro open file error <" + run.folder + "MACRO/NO MACRO USED.KMA>");
+    EXPECT_EQ(run.State(0)["lastStatus"],
+              "play macro open file error <" + run.folder + "MACRO/NO MACRO USED.KMA>");
 }
 
 TEST(ScenarioEngineMends, DefinitionFilesFromLinuxEditorsExpandAsWritten) {
     // UTF-8, line feeds only, no final line end; typed on a keyboard that has these letters.
     const ScenarioRun run =
-        RunScript("type gr \ntype x \nprint\n",
-                  {.layout = sim::LayoutId::German,
-                   .files = {{"DEF/cpp.kdf", "; mine\ngr=Gr\xC3\xBC\xC3\x9F" "e\nx=\xC3\xA4"}}});
+        RunScript("type gr \ntype x \nprint\n", {.layout = sim::LayoutId::German,
+                                                 .files = {{"DEF/cpp.kdf",
+                                                            "; mine\ngr=Gr\xC3\xBC\xC3\x9F"
+                                                            "e\nx=\xC3\xA4"}}});
     ASSERT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.State(0)["editor"], "Gr\xC3\xBC\xC3\x9F" "e\xC3\xA4");
+    EXPECT_EQ(run.State(0)["editor"],
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\xC3\xA4");
     EXPECT_TRUE(run.All("messagebox").empty());
 }
 
 TEST(ScenarioEngineMends, CharactersWindows1252LacksAreReportedNotDropped) {
-    const ScenarioRun run = RunScript(
-        "click 1\ntype pl \nprint\n",
-        {.layout = sim::LayoutId::German,
-         .files = {{"DEF/cpp.kdf", "\xEF\xBB\xBFpl=\xC5\x81\xC3\xBC" "d\xC5\xBA\r\nok=fine\r\n"}}});
+    const ScenarioRun run =
+        RunScript("click 1\ntype pl \nprint\n", {.layout = sim::LayoutId::German,
+                                                 .files = {{"DEF/cpp.kdf",
+                                                            "\xEF\xBB\xBFpl=\xC5\x81\xC3\xBC"
+                                                            "d\xC5\xBA\r\nok=fine\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     const auto boxes = run.All("messagebox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]["caption"], "DEF FILE");
-    EXPECT_EQ(boxes[0]["text"], run.folder + "DEF/cpp.kdf\nThis UTF-8 file holds characters that Windows-1252 "
-                                             "lacks; each types as \"?\":\nline 1: U+0141\nline 1: U+017A");
-    EXPECT_EQ(run.State(0)["editor"], "?\xC3\xBC" "d?");
+    EXPECT_EQ(boxes[0]["text"], run.folder +
+                                    "DEF/cpp.kdf\nThis UTF-8 file holds characters that Windows-1252 "
+                                    "lacks; each types as \"?\":\nline 1: U+0141\nline 1: U+017A");
+    EXPECT_EQ(run.State(0)["editor"],
+              "?\xC3\xBC"
+              "d?");
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ TEST(ScenarioShellChrome, FirstRunShowsTheHintUntilTheFirstExpansion) {
 
 TEST(ScenarioShellChrome, StatusCurrentFilesAndSleepFollowTheProgram) {
     const ScenarioRun run = RunScript(
-        "print\ntype bad \nprint\ntype open \nprint\nmenu 103\nmenu 111\nprint\nmenu 111\nmenu 101\ntype inc \nprint\n",
-        {.files = {{"DEF/cpp.kdf", kKdf}, {"_zo_keys.ini", "[ZO_KEYS]\r\nLAST_MACRO=/x/MACRO/greet.KMA\r\n"}}});
+        "print\ntype bad \nprint\ntype open \nprint\nmenu 103\nmenu 111\nprint\nmenu 111\nmenu 101\ntype inc "
+        "\nprint\n",
+        {.files = {{"DEF/cpp.kdf", kKdf},
+                   {"_zo_keys.ini", "[ZO_KEYS]\r\nLAST_MACRO=/x/MACRO/greet.KMA\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     const json start = run.State(0)["chrome"];
     EXPECT_EQ(start["status"], "Everything OK");
@@ -64,8 +66,8 @@ TEST(ScenarioShellChrome, StatusCurrentFilesAndSleepFollowTheProgram) {
 TEST(ScenarioShellChrome, ErrorInAMacroFileNamesItsFileAndLine) {
     // The file's end stores "play macro OK" over its errors, as it always did; a [$name] inside an
     // expansion keeps its error, and says which expansion it stood in.
-    const ScenarioRun run = RunScript("type outer \nprint\n",
-                                      {.files = {{"DEF/cpp.kdf", "outer=a[$inner]\r\ninner=b[Q]\r\n"}}});
+    const ScenarioRun run =
+        RunScript("type outer \nprint\n", {.files = {{"DEF/cpp.kdf", "outer=a[$inner]\r\ninner=b[Q]\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.State(0)["chrome"]["detail"], "[Q] in the expansion of outer");
 }
@@ -74,14 +76,16 @@ TEST(ScenarioShellChrome, StartNoticesNameTheFolderInUseAndHotkeysThatNameNoKey)
     const ScenarioRun run = RunScript(
         "print\ntype inc \nprint\n",
         {.files = {{"DEF/cpp.kdf", kKdf},
-                   {"_zo_keys.ini", "[ZO_KEYS]\r\nPATH=/no/such/zo/folder/\r\nPLAY_MACRO_KEY=F11\r\nREPLACE_KEY=\r\n"}}});
+                   {"_zo_keys.ini",
+                    "[ZO_KEYS]\r\nPATH=/no/such/zo/folder/\r\nPLAY_MACRO_KEY=F11\r\nREPLACE_KEY=\r\n"}}});
     ASSERT_EQ(run.exitStatus, 0);
     const json notices = run.State(0)["chrome"]["notices"];
     ASSERT_EQ(notices.size(), 2u) << notices;  // an empty hotkey is off on purpose: nothing to say
-    EXPECT_EQ(notices[0], "PATH=/no/such/zo/folder/ does not exist: DEF and MACRO are those of " + run.folder +
-                              " for this run (PATH=??? follows the program's folder)");
-    EXPECT_EQ(notices[1],
-              "PLAY_MACRO_KEY=F11 names no key: that hotkey is off (write it as \"[F11]\", \"[SHIFT][F11]\")");
+    EXPECT_EQ(notices[0], "PATH=/no/such/zo/folder/ does not exist: DEF and MACRO are those of " +
+                              run.folder + " for this run (PATH=??? follows the program's folder)");
+    EXPECT_EQ(
+        notices[1],
+        "PLAY_MACRO_KEY=F11 names no key: that hotkey is off (write it as \"[F11]\", \"[SHIFT][F11]\")");
     // The program's own folder is used: the abbreviation of its DEF expands, and no FILE ERROR is shown.
     EXPECT_EQ(run.State(1)["editor"], "#include <>");
     EXPECT_TRUE(run.All("messagebox").empty());

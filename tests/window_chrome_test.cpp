@@ -49,7 +49,8 @@ TEST(WindowChrome, ManualStandsBesideTheHelpFile) {
 
 TEST(WindowChrome, HotkeyTextsThatNameNoKey) {
     for (const char* off : {"F11", "[SHIFT]", "[f11]", "[CRSR]", "[F11"}) EXPECT_TRUE(NamesNoKey(off)) << off;
-    for (const char* fine : {"", "  ", "[F11]", "[SHIFT][F11]", "x[F12]y"}) EXPECT_FALSE(NamesNoKey(fine)) << fine;
+    for (const char* fine : {"", "  ", "[F11]", "[SHIFT][F11]", "x[F12]y"})
+        EXPECT_FALSE(NamesNoKey(fine)) << fine;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string TooltipText(const Chrome& chrome) {
         text += "\nDefinitions: " + chrome.definitionName;
         if (!chrome.definitionFile.empty()) text += " (" + chrome.definitionFile + ")";
     }
-    if (!chrome.playKey.empty()) text += "\n" + KeyLabelOf(chrome.playKey) + " plays: " + FileNameOf(chrome.playMacro);
+    if (!chrome.playKey.empty())
+        text += "\n" + KeyLabelOf(chrome.playKey) + " plays: " + FileNameOf(chrome.playMacro);
     text += std::string("\n") + (chrome.failed ? "Error: " : "Status: ") + StatusWithDetail(chrome);
     for (const std::string& notice : chrome.notices) text += "\n" + notice;
     return text;

@@ -16,11 +16,11 @@ struct Chrome {
     std::string statusDetail;  // what the program knows besides (which command, which file and line)
     bool failed = false;       // the last result stands as failed
     bool asleep = false;
-    std::string definitionName;  // menu name of the current definition entry ("CPP")
-    std::string definitionFile;  // its file ("cpp.kdf")
-    std::string playKey;         // the play hotkey as stored ("[F11]")
-    std::string playMacro;       // the file the play hotkey plays: LastMacro as stored
-    std::string hint;            // how to try the program, until the first expansion; empty then
+    std::string definitionName;        // menu name of the current definition entry ("CPP")
+    std::string definitionFile;        // its file ("cpp.kdf")
+    std::string playKey;               // the play hotkey as stored ("[F11]")
+    std::string playMacro;             // the file the play hotkey plays: LastMacro as stored
+    std::string hint;                  // how to try the program, until the first expansion; empty then
     std::vector<std::string> notices;  // what the start found: the folder in use, hotkeys naming no key
 
     bool operator==(const Chrome&) const = default;

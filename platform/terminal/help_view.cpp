@@ -29,7 +29,8 @@ HelpView::HelpView(const std::string& path) : path_(path) {
     if (!in) {
         source_.push_back({FromUtf8("The manual cannot be read:"), true});
         source_.push_back({FromUtf8(path), false});
-        source_.push_back({FromUtf8("It belongs beside the program (zo_keys.md); a build lays it down there."), false});
+        source_.push_back(
+            {FromUtf8("It belongs beside the program (zo_keys.md); a build lays it down there."), false});
         return;
     }
     std::string line;
@@ -77,7 +78,8 @@ void HelpView::Draw(CellGrid& grid) {
     const Rect box{0, 0, grid.Width(), grid.Height() - 1};
     if (box.width < 4 || box.height < 3) return;
     grid.Fill(box);
-    grid.Box(box, {attr::kBold}, FromUtf8("Help: " + path_.substr(path_.find_last_of('/') + 1)), {attr::kBold});
+    grid.Box(box, {attr::kBold}, FromUtf8("Help: " + path_.substr(path_.find_last_of('/') + 1)),
+             {attr::kBold});
     const std::vector<Line> lines = Wrapped(box.width - 4);
     page_ = std::max(1, box.height - 2);
     lastTop_ = std::max(0, static_cast<int>(lines.size()) - page_);
@@ -94,20 +96,35 @@ void HelpView::Draw(CellGrid& grid) {
 
 HelpView::Outcome HelpView::HandleKey(const TermKey& key) {
     switch (key.code) {
-        case KeyCode::Escape: return Outcome::Close;
-        case KeyCode::Up: top_ = std::max(0, top_ - 1); return Used();
-        case KeyCode::Down: top_ = std::min(lastTop_, top_ + 1); return Used();
-        case KeyCode::PageUp: top_ = std::max(0, top_ - page_); return Used();
-        case KeyCode::PageDown: top_ = std::min(lastTop_, top_ + page_); return Used();
-        case KeyCode::Home: top_ = 0; return Used();
-        case KeyCode::End: top_ = lastTop_; return Used();
-        case KeyCode::Function: return Outcome::NotMine;
+        case KeyCode::Escape:
+            return Outcome::Close;
+        case KeyCode::Up:
+            top_ = std::max(0, top_ - 1);
+            return Used();
+        case KeyCode::Down:
+            top_ = std::min(lastTop_, top_ + 1);
+            return Used();
+        case KeyCode::PageUp:
+            top_ = std::max(0, top_ - page_);
+            return Used();
+        case KeyCode::PageDown:
+            top_ = std::min(lastTop_, top_ + page_);
+            return Used();
+        case KeyCode::Home:
+            top_ = 0;
+            return Used();
+        case KeyCode::End:
+            top_ = lastTop_;
+            return Used();
+        case KeyCode::Function:
+            return Outcome::NotMine;
         case KeyCode::Char:
             if (key.ctrl || key.alt) return Outcome::NotMine;
             if (key.ch == U'q') return Outcome::Close;
             if (key.ch == U' ') top_ = std::min(lastTop_, top_ + page_);
             return Used();
-        default: return Used();
+        default:
+            return Used();
     }
 }
 

@@ -37,8 +37,8 @@ class HelpView {
     std::string path_;
     std::vector<Line> source_;
     int top_ = 0;
-    int page_ = 1;       // rows shown by the last Draw
-    int lastTop_ = 0;    // the largest top the last Draw allowed
+    int page_ = 1;     // rows shown by the last Draw
+    int lastTop_ = 0;  // the largest top the last Draw allowed
 };
 
 }  // namespace zo::term
