@@ -100,13 +100,16 @@ TEST_F(ConfigFile, WithoutAFileHoldsTheDefaultsAndSavesEveryKey) {
 }
 
 TEST_F(ConfigFile, ReadsEveryKey) {
-    test::WriteFile(ini_,
-               "[DEFINITION]\n"
-               "FNAME1=A,a.kdf\nFNAME2=B\nFNAME3=C,c.kdf\nFNAME4=D,d.kdf\nFNAME5=E,e.kdf\nCURRENT=3\n"
-               "[zo_keys]\n"
-               "path=" + existing_ + "\nREPLACE_KEY=[CTRL][F5]\nRECORD_MACRO_KEY=[ALT][F1]\nPLAY_MACRO_KEY=[F2]\n"
-               "SAVE_MACRO_KEY=[SHIFT][F3]\nLOAD_MACRO_KEY=nothing\nLAST_MACRO=/data/zo/MACRO/x.KMA\n"
-               "DELAY=120\nCRSR_MODE=0\n");
+    test::WriteFile(
+        ini_,
+        "[DEFINITION]\n"
+        "FNAME1=A,a.kdf\nFNAME2=B\nFNAME3=C,c.kdf\nFNAME4=D,d.kdf\nFNAME5=E,e.kdf\nCURRENT=3\n"
+        "[zo_keys]\n"
+        "path=" +
+            existing_ +
+            "\nREPLACE_KEY=[CTRL][F5]\nRECORD_MACRO_KEY=[ALT][F1]\nPLAY_MACRO_KEY=[F2]\n"
+            "SAVE_MACRO_KEY=[SHIFT][F3]\nLOAD_MACRO_KEY=nothing\nLAST_MACRO=/data/zo/MACRO/x.KMA\n"
+            "DELAY=120\nCRSR_MODE=0\n");
     auto record = Loaded();
     EXPECT_EQ(record->Path, existing_);
     EXPECT_EQ(record->ReplaceKey, "[CTRL][F5]");

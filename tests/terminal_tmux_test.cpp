@@ -510,7 +510,6 @@ TEST(TerminalMain, WithoutATerminalItExplainsAndExitsWithStatus2) {
     EXPECT_NE(output.find("not a terminal"), std::string::npos) << output;
 }
 
-
 // What a new user meets. A rebuild (the sample lay-down the build runs over the program folder) keeps
 // what the user changed and lays down only what is missing.
 TEST_F(TerminalFrontEndTest, RebuildKeepsTheUsersFilesAndLaysDownOnlyMissingSamples) {
@@ -528,7 +527,8 @@ TEST_F(TerminalFrontEndTest, RebuildKeepsTheUsersFilesAndLaysDownOnlyMissingSamp
     session.Type("mine ");
     EXPECT_TRUE(session.WaitFor("\xE2\x94\x82Mine!"));
     EXPECT_EQ(ReadFile(session.Folder() / "MACRO" / "sample.KMA"), mine);
-    EXPECT_EQ(ReadFile(session.Folder() / "DEF" / "db.kdf"), ReadFile(fs::path(ZO_SOURCE_DIR) / "data/DEF/db.kdf"));
+    EXPECT_EQ(ReadFile(session.Folder() / "DEF" / "db.kdf"),
+              ReadFile(fs::path(ZO_SOURCE_DIR) / "data/DEF/db.kdf"));
     EXPECT_FALSE(ReadFile(session.Folder() / "zo_keys.md").empty());
     CloseCleanly(session);
 }
@@ -537,11 +537,14 @@ TEST_F(TerminalFrontEndTest, RebuildKeepsTheUsersFilesAndLaysDownOnlyMissingSamp
 TEST_F(TerminalFrontEndTest, DefinitionFileWithLineFeedsAndUtf8Expands) {
     TerminalSession session("--layout de", "", [](const fs::path& folder) {
         std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary)
-            << "; mine\ninc=#include <[CRSR]>\ngr=Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln";
+            << "; mine\ninc=#include <[CRSR]>\ngr=Gr\xC3\xBC\xC3\x9F"
+               "e aus K\xC3\xB6ln";
     });
     ASSERT_TRUE(Ready(session));
     session.Type("gr ");
-    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln"));
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82Gr\xC3\xBC\xC3\x9F"
+                        "e aus K\xC3\xB6ln"));
     CloseCleanly(session);
 }
 
@@ -699,7 +702,9 @@ TEST_F(TerminalFrontEndTest, MenuWorksWhileThePauseBoxWaits) {
     session.Keys({"F10", "Down", "Enter"});  // DEF File 2: BASIC
     EXPECT_TRUE(session.WaitFor("DEF BASIC (basic.kdf)"));
     session.Keys({"Enter"});  // the box's OK
-    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82" "abcd"));
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "abcd"));
     session.Type(" x ");
     EXPECT_TRUE(session.WaitFor("abcd from basic"));
     CloseCleanly(session);

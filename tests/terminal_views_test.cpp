@@ -527,7 +527,6 @@ TEST(TerminalGeometry, DialogUnitsBecomeCells) {
     EXPECT_EQ(client(sized), (std::vector<int>{0, 0, 13, 3}));
 }
 
-
 // --- The help viewer and what the screen keeps in sight --------------------------------------------------
 
 TEST(TerminalHelpView, ShowsHeadingsWrapsLongLinesAndScrolls) {

@@ -184,7 +184,8 @@ void SimDesktop::Record(DesktopEvent event) {
     if (listener_) listener_(events_.back());
 }
 
-int SimDesktop::ShowBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) {
+int SimDesktop::ShowBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                        unsigned style) {
     DesktopEvent event{DesktopEvent::Kind::MessageBox, style, text, caption, owner};
     Record(event);
     if (!idle_ && hands_.empty()) return 1;

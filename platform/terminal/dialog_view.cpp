@@ -627,7 +627,8 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 width -= 2;
             }
             if ((style & res::style::kPathEllipsis) != 0 && static_cast<int>(text.size()) > width) {
-                const std::u32string tail = FromCp1252(ui::PathTail(control.Text(), static_cast<std::size_t>(std::max(0, width))));
+                const std::u32string tail =
+                    FromCp1252(ui::PathTail(control.Text(), static_cast<std::size_t>(std::max(0, width))));
                 grid.Text(x, r.y, tail, {}, width);
                 break;
             }

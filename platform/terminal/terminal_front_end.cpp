@@ -315,9 +315,13 @@ bool TerminalFrontEnd::HandleKey(const TermKey& key) {
     }
     if (help_) {
         switch (help_->HandleKey(key)) {
-            case HelpView::Outcome::Close: help_.reset(); return false;
-            case HelpView::Outcome::Used: return false;
-            case HelpView::Outcome::NotMine: return Forward(key);
+            case HelpView::Outcome::Close:
+                help_.reset();
+                return false;
+            case HelpView::Outcome::Used:
+                return false;
+            case HelpView::Outcome::NotMine:
+                return Forward(key);
         }
     }
     return Forward(key);
@@ -338,7 +342,8 @@ FootLine TerminalFrontEnd::Foot() const {
                     false, false};
         }
         if (top.file) {
-            return {"Type a name or pick one, Enter takes it  Tab moves  Esc cancels  Ctrl+Q close", false, false};
+            return {"Type a name or pick one, Enter takes it  Tab moves  Esc cancels  Ctrl+Q close", false,
+                    false};
         }
         return {"Tab next field  Enter OK  Esc cancels  Space ticks or opens  Ctrl+Q close", false, false};
     }
