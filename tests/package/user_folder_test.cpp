@@ -178,6 +178,15 @@ TEST(UserFolderInUse, PortableCopyKeepsItsOwnFolderAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(config));
 }
 
+TEST(UserFolderInUse, APortableFolderWhereAnInstalledOneWouldLieStaysPortable) {
+    const InstalledTree tree;
+    WriteFile(tree.program + "DEF/own.kdf", "x=y\r\n");
+    const ScopedEnv env("XDG_CONFIG_HOME", tree.config.c_str());
+    std::string error;
+    EXPECT_EQ(FolderInUse(tree.program, kDataFromProgram, error), tree.program);
+    EXPECT_FALSE(fs::exists(tree.config));
+}
+
 TEST(UserFolderInUse, InstalledCopyGetsTheSeededUserFolder) {
     const InstalledTree tree;
     const ScopedEnv env("XDG_CONFIG_HOME", tree.config.c_str());
