@@ -122,7 +122,8 @@ bool SingleInstance::AnotherInstanceRunning() {
     // The lock is ours: a socket left behind is from a program that ended without cleaning up.
     ::unlink(socketPath.c_str());
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 8) != 0) {
         error_ = "cannot listen on " + socketPath + ": " + std::strerror(errno);
         CloseIfOpen(listener_);
@@ -157,7 +158,8 @@ bool SingleInstance::TakeShowRequests() {
         ucred peer{};
         socklen_t size = sizeof peer;
         // Only the user's own programs may ask; the private folder already keeps others out.
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid()) asked = true;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid())
+            asked = true;
         ::close(fd);
     }
     return asked;

@@ -17,7 +17,7 @@ std::string RuntimeFolder();
 std::string SessionName(const char* display);
 
 class SingleInstance {
-public:
+  public:
     // folder: the private folder (created 0700 when missing; refused unless it is the user's own and
     // closed to others); session: from SessionName.
     SingleInstance(std::string folder, std::string session);
@@ -45,7 +45,7 @@ public:
 
     const std::string& Error() const { return error_; }
 
-private:
+  private:
     bool PrepareFolder();
     std::string folder_;
     std::string session_;

@@ -27,7 +27,7 @@ unsigned Mode(const std::string& path) {
 
 // Sets an environment variable for the life of the object, as it was before afterwards.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
@@ -36,7 +36,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -46,7 +46,7 @@ struct ChoiceCase {
     bool writable;
     const char* installedData;
     const char* configHome;
-    const char* folder;   // expected folder in use
+    const char* folder;  // expected folder in use
     bool userFolder;
     const char* samples;  // expected source of the samples
 };
@@ -117,7 +117,8 @@ TEST(UserFolderSeeding, FirstStartCreatesPrivateFoldersAndCopiesEverySample) {
     const SeedReport report = PrepareUserFolder(choice);
     ASSERT_TRUE(report.ok) << report.error;
     EXPECT_EQ(choice.folder, tree.config + "zo-keys/");
-    for (const std::string& made : {tree.root + "home/.config", tree.config + "zo-keys", choice.folder + "DEF"}) {
+    for (const std::string& made :
+         {tree.root + "home/.config", tree.config + "zo-keys", choice.folder + "DEF"}) {
         EXPECT_EQ(Mode(made), 0700u) << made;
     }
     EXPECT_EQ(ReadBytes(choice.folder + "DEF/cpp.kdf"), "inc=#include <[CRSR]>\r\n");
