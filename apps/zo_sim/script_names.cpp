@@ -17,11 +17,11 @@ struct Symbol {
 };
 
 constexpr std::array kCommandSymbols{
-    Symbol{"kDefFile1", cmd::kDefFile1}, Symbol{"kDefFile5", cmd::kDefFile5},
-    Symbol{"kSleep", cmd::kSleep},       Symbol{"kPreferences", cmd::kPreferences},
-    Symbol{"kStatus", cmd::kStatus},     Symbol{"kClose", cmd::kClose},
+    Symbol{"kDefFile1", cmd::kDefFile1},   Symbol{"kDefFile5", cmd::kDefFile5},
+    Symbol{"kSleep", cmd::kSleep},         Symbol{"kPreferences", cmd::kPreferences},
+    Symbol{"kStatus", cmd::kStatus},       Symbol{"kClose", cmd::kClose},
     Symbol{"kRecording", cmd::kRecording}, Symbol{"kLoad", cmd::kLoad},
-    Symbol{"kSave", cmd::kSave},         Symbol{"kHelp", cmd::kHelp},
+    Symbol{"kSave", cmd::kSave},           Symbol{"kHelp", cmd::kHelp},
     Symbol{"kKeys", cmd::kKeys},
 };
 
@@ -47,10 +47,13 @@ constexpr std::array kControlSymbols{
 };
 
 // The buttons a message box can show, by the ids their answers carry.
-constexpr std::array kBoxButtons{Symbol{"OK", 1},    Symbol{"Cancel", 2}, Symbol{"Abort", 3}, Symbol{"Retry", 4},
-                                 Symbol{"Ignore", 5}, Symbol{"Yes", 6},    Symbol{"No", 7}};
+constexpr std::array kBoxButtons{Symbol{"OK", 1},    Symbol{"Cancel", 2}, Symbol{"Abort", 3},
+                                 Symbol{"Retry", 4}, Symbol{"Ignore", 5}, Symbol{"Yes", 6},
+                                 Symbol{"No", 7}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // A caption as the user reads it: the mnemonic's "&" dropped, case ignored.
 bool SameCaption(std::string_view caption, std::string_view name) {
@@ -84,7 +87,8 @@ std::optional<int> FindCaption(const std::vector<ui::MenuEntry>& items, const st
     for (const ui::MenuEntry& item : items) {
         if (item.kind == ui::MenuEntry::Kind::Popup) {
             if (const auto id = FindCaption(item.children, name)) return id;
-        } else if (item.kind == ui::MenuEntry::Kind::Command && item.id != 0 && SameCaption(item.caption, name)) {
+        } else if (item.kind == ui::MenuEntry::Kind::Command && item.id != 0 &&
+                   SameCaption(item.caption, name)) {
             return item.id;
         }
     }
@@ -95,7 +99,8 @@ std::optional<int> FindCaption(const std::vector<res::MenuItem>& items, const st
     for (const res::MenuItem& item : items) {
         if (item.kind == res::MenuItem::Kind::Popup) {
             if (const auto id = FindCaption(item.children, name)) return id;
-        } else if (item.kind == res::MenuItem::Kind::Command && item.id != 0 && SameCaption(item.caption, name)) {
+        } else if (item.kind == res::MenuItem::Kind::Command && item.id != 0 &&
+                   SameCaption(item.caption, name)) {
             return item.id;
         }
     }
@@ -137,8 +142,8 @@ std::optional<int> ControlId(const std::string& name, const res::DialogTemplate*
     }
     for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
         const res::ControlTemplate& label = controls[i];
-        if ((label.kind == res::ControlKind::Static || label.kind == res::ControlKind::GroupBox) && label.id < 0 && controls[i + 1].id >= 0 &&
-            SameCaption(label.text, name)) {
+        if ((label.kind == res::ControlKind::Static || label.kind == res::ControlKind::GroupBox) &&
+            label.id < 0 && controls[i + 1].id >= 0 && SameCaption(label.text, name)) {
             return controls[i + 1].id;
         }
     }
