@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,9 +136,14 @@ bool ReadScenario(const std::string& path, Scenario& scenario, Failures& failure
                 const json text = json::parse(bytes, nullptr, false);
                 const auto cp1252 =
                     text.is_string() ? zo::sim::Utf8ToCp1252(text.get<std::string>()) : std::nullopt;
-                if (file.empty() || !cp1252) {
+                // Inside the program folder only.
+                const fs::path relative(file);
+                const bool inside = !file.empty() && relative.is_relative() &&
+                                    std::find(relative.begin(), relative.end(), "..") == relative.end();
+                if (!inside || !cp1252) {
                     failures.Add(number,
-                                 "setup file PATH \"TEXT\" (a JSON string of Windows-1252 characters)");
+                                 "setup file PATH \"TEXT\" (a path inside the folder, a JSON string of "
+                                 "Windows-1252 characters)");
                     return false;
                 }
                 scenario.files.emplace_back(file, *cp1252);
@@ -310,7 +316,7 @@ class Checker {
             const auto [what, rest] = Split(e.text);
             line_ = e.line;
             if (what == "exit") {
-                errorsExpected = true;
+                errorsExpected = errorsExpected || rest != "0";
                 CheckExit(rest);
             } else if (what == "final") {
                 CheckField(FinalState(), rest, "the final state");
