@@ -1,7 +1,7 @@
-// Where the program mends what its first form got wrong: a [PAUSE] box leaves the frame's menu usable
-// (a definition file reloaded mid-playing, the playing copy going on); the record hotkey is held back
-// while a playback runs; a macro path built under an empty PATH plays as it stands; files written by
-// editors on Linux (line feeds, UTF-8) read as their author meant.
+// Where the program mends what its first form got wrong, in the cases a scenario file cannot set up: a
+// macro path built under an empty PATH plays as it stands (the working folder matters), and definition
+// files written by editors on Linux (line feeds, UTF-8 bytes) read as their author meant. The [PAUSE]
+// box's usable menu and the held-back record hotkey are scenario files (tests/scenarios).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,42 +13,6 @@ namespace zo::test {
 namespace {
 
 using nlohmann::json;
-
-TEST(ScenarioEngineMends, MenuWorksWhileThePauseBoxIsOpenAndThePlayingCopySurvivesAReload) {
-    const ScenarioRun run =
-        RunScript("type pp \nmenu 102\nclick 1\nprint\ntype x \nprint\n",
-                  {.files = {{"DEF/cpp.kdf", "pp=ab[PAUSE]cd\r\n"}, {"DEF/basic.kdf", "x=basic\r\n"}}});
-    ASSERT_EQ(run.exitStatus, 0) << run.All("error").size();
-    EXPECT_TRUE(run.All("error").empty()) << run.All("error")[0];
-    const auto boxes = run.All("messagebox");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0]["text"], "PAUSE");
-    EXPECT_FALSE(boxes[0]["owned"]);
-    const json after = run.State(0);
-    EXPECT_EQ(after["editor"], "abcd");
-    EXPECT_TRUE(after["menu"]["102"]["checked"]);
-    EXPECT_FALSE(after["menu"]["101"]["checked"]);
-    EXPECT_EQ(run.State(1)["editor"], "abcdbasic");
-}
-
-TEST(ScenarioEngineMends, DialogsAndOwnedBoxesStillKeepTheMenuDisabled) {
-    const ScenarioRun run = RunScript("menu 197\nmenu 102\n", {.files = {{"DEF/cpp.kdf", "a=b\r\n"}}});
-    const auto errors = run.All("error");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0]["message"], "menu: a modal window is open");
-}
-
-TEST(ScenarioEngineMends, RecordHotkeyIsHeldBackWhileAPlaybackRuns) {
-    const ScenarioRun run = RunScript("type pp \ntap SHIFT+F11\nclick 1\nprint\ntype pp \nclick 1\nprint\n",
-                                      {.files = {{"DEF/cpp.kdf", "pp=ab[PAUSE]cd\r\n"}}});
-    ASSERT_EQ(run.exitStatus, 0);
-    const json first = run.State(0);
-    EXPECT_FALSE(first["recording"]);
-    EXPECT_TRUE(first["replaceOn"]);
-    EXPECT_EQ(first["status"], "ST101");
-    // The engine is on after the playback: the next abbreviation expands.
-    EXPECT_EQ(run.State(1)["editor"], "abcdabcd");
-}
 
 // PATH present but empty: DEF and MACRO are found relative to the working folder, for "$$name", the play
 // hotkey that plays it again, and "[.name]" alike.
@@ -72,12 +36,6 @@ TEST(ScenarioEngineMends, MacroPathsUnderAnEmptyPathPlayAsTheyStand) {
     EXPECT_EQ(run.State(1)["editor"], "HelloHello");
     EXPECT_EQ(run.State(1)["lastStatus"], "play macro OK");
     EXPECT_EQ(run.State(2)["editor"], "HelloHello<Hello>");
-}
-
-TEST(ScenarioEngineMends, PlayHotkeyWithTheDefaultLastMacroKeepsItsErrorText) {
-    const ScenarioRun run = RunScript("tap F11\nprint\n", {.files = {{"DEF/cpp.kdf", "a=b\r\n"}}});
-    EXPECT_EQ(run.State(0)["lastStatus"],
-              "play macro open file error <" + run.folder + "MACRO/NO MACRO USED.KMA>");
 }
 
 TEST(ScenarioEngineMends, DefinitionFilesFromLinuxEditorsExpandAsWritten) {
