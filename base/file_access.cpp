@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/os_calls.h"
+#include "base/os/os_calls.h"
 
 namespace zo::files {
 namespace fs = std::filesystem;

@@ -2,7 +2,12 @@
 # Installs the Debian packages that building, testing and running ZO Keys need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux)
-packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils openbox locales)
+# The desktop package and its test: icons drawn to PNG, dependencies found by dpkg-shlibdeps, the package
+# checked by lintian, run as an ordinary user under Xvfb into xterm.
+packages+=(libpng-dev dpkg-dev lintian desktop-file-utils util-linux xvfb xterm xdotool)
+# The Windows build and its tests under Wine: mingw-w64 (GoogleTest built from its sources), Wine with its
+# fonts, openbox on Xvfb, and a German single-byte locale made from the locales package.
+packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xkb-utils x11-xserver-utils openbox locales imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/wide_text.h"
+#include "base/os/wide_text.h"
 #include "services/services.h"
 #include "ui/menu.h"
 

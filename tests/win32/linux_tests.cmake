@@ -10,7 +10,7 @@ set(ZO_WIN_SCRIPTS ${CMAKE_SOURCE_DIR}/tests/win32)
 # The resource script and icons of ZO_KEYS.EXE are the program's own resource tables, written out.
 add_executable(zo_rc_generator ${ZO_WIN_SCRIPTS}/rc_generator_main.cpp
   ${CMAKE_SOURCE_DIR}/platform/win32_ui/resource_script.cpp)
-target_link_libraries(zo_rc_generator PRIVATE zo_core)
+target_link_libraries(zo_rc_generator PRIVATE zo_resources)
 add_test(NAME Win32Resources.ScriptMatchesTheResourceTables
   COMMAND zo_rc_generator --check ${CMAKE_SOURCE_DIR}/platform/win32_ui)
 set_tests_properties(Win32Resources.ScriptMatchesTheResourceTables PROPERTIES LABELS "unit;win32")
@@ -27,6 +27,15 @@ add_test(NAME Win32.EngineTestsPassUnderWine COMMAND ${ZO_WIN_SCRIPTS}/engine_te
 set_tests_properties(Win32.EngineTestsPassUnderWine PROPERTIES
   LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK win32_wine
   ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/engine")
+
+if(TARGET zo_scenario_file)
+  add_test(NAME Win32.ScenarioFilesPassUnderWine
+    COMMAND ${ZO_WIN_SCRIPTS}/scenario_files_under_wine.sh $<TARGET_FILE:zo_scenario_file>
+            ${CMAKE_SOURCE_DIR}/tests/scenarios)
+  set_tests_properties(Win32.ScenarioFilesPassUnderWine PROPERTIES
+    LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK win32_wine
+    ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/scenario_files")
+endif()
 
 foreach(scenario IN ITEMS typing-us typing-de fast-typing macros dialogs)
   string(REPLACE "-" "_" work ${scenario})

@@ -1,10 +1,10 @@
-# Test programs of the Windows build.
-add_executable(zo_probe ${CMAKE_SOURCE_DIR}/tests/win32/zo_probe.cpp)
+# Test programs of the Windows build: the helper zo_probe.exe, and the platform-neutral tests as
+# zo_unit_tests.exe and zo_scenario_tests.exe, run under Wine. Debian's GoogleTest is built for Linux only,
+# so it is built here from Debian's sources (package googletest) with the mingw toolchain.
+add_executable(zo_probe ${PROJECT_SOURCE_DIR}/tests/win32/zo_probe.cpp)
 target_link_options(zo_probe PRIVATE -mconsole)
 target_link_libraries(zo_probe PRIVATE user32)
 
-# The platform-neutral tests as zo_tests.exe, run under Wine. Debian's GoogleTest is built for Linux only,
-# so it is built here from Debian's sources (googletest package) with the mingw toolchain.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
@@ -12,16 +12,27 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host_headers)
 file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host_headers/nlohmann SYMBOLIC)
 
-# Everything but the terminal front end's tests, which need curses and a terminal, and the two files that
-# run zo_sim as a child process through a POSIX shell (sys/wait.h, popen of "cd ... && zo_sim").
-file(GLOB ZO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The Linux kinds of test, less the terminal front end's (curses, tmux) and the two files that start
+# zo_sim as a child process through POSIX calls (posix_spawn, popen of a shell command).
+set(tests ${PROJECT_SOURCE_DIR}/tests)
+file(GLOB ZO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${tests}/*_test.cpp)
 list(FILTER ZO_WIN_TEST_SOURCES EXCLUDE REGEX
-  "/tests/(terminal_[a-z_]*|scenario_shell_startup|scenario_shell_runner)_test\\.cpp$")
-add_executable(zo_tests ${ZO_WIN_TEST_SOURCES})
-target_include_directories(zo_tests SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/host_headers)
-target_link_options(zo_tests PRIVATE -mconsole)
+  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error)_test\\.cpp$")
+set(ZO_WIN_SCENARIO_TESTS ${ZO_WIN_TEST_SOURCES})
+list(FILTER ZO_WIN_SCENARIO_TESTS INCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
+set(ZO_WIN_UNIT_TESTS ${ZO_WIN_TEST_SOURCES})
+list(FILTER ZO_WIN_UNIT_TESTS EXCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
+
+add_library(zo_test_support STATIC ${tests}/support/scenario.cpp ${tests}/support/test_files.cpp)
+target_include_directories(zo_test_support SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host_headers)
+target_link_libraries(zo_test_support PUBLIC zo_scenario gtest gmock)
 # The tests run under Wine, which shows the Linux file system as drive Z:.
-target_compile_definitions(zo_tests PRIVATE ZO_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}" ZO_BIN_DIR="Z:${CMAKE_BINARY_DIR}/bin")
-target_link_libraries(zo_tests PRIVATE zo_platform_sim zo_core zo_hook_bound gtest gtest_main gmock)
-add_dependencies(zo_tests zo_sim zo_data)
+target_compile_definitions(zo_test_support PUBLIC
+  ZO_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}" ZO_BIN_DIR="Z:${CMAKE_BINARY_DIR}/bin")
+foreach(kind IN ITEMS unit scenario)
+  string(TOUPPER ${kind} KIND)
+  add_executable(zo_${kind}_tests ${ZO_WIN_${KIND}_TESTS})
+  target_link_options(zo_${kind}_tests PRIVATE -mconsole)
+  target_link_libraries(zo_${kind}_tests PRIVATE zo_test_support gtest_main)
+  add_dependencies(zo_${kind}_tests zo_sim zo_data)
+endforeach()
