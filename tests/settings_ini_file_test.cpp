@@ -161,38 +161,38 @@ TEST(IniText, GetIntGivesTheDefaultOnlyForAMissingKey) {
 
 TEST_F(IniFileOnDisk, MissingFileOrNoFileNameGivesTheDefaults) {
     char buffer[16];
-    EXPECT_EQ(GetProfileString("S", "K", "dflt", buffer, sizeof buffer, path_), 4u);
+    EXPECT_EQ(GetIniString("S", "K", "dflt", buffer, sizeof buffer, path_), 4u);
     EXPECT_STREQ(buffer, "dflt");
-    EXPECT_EQ(GetProfileInt("S", "K", -5, path_), -5);
-    EXPECT_EQ(GetProfileInt("S", "K", -5, ""), -5);
-    EXPECT_FALSE(WriteProfileString("S", "K", "v", ""));
+    EXPECT_EQ(GetIniInt("S", "K", -5, path_), -5);
+    EXPECT_EQ(GetIniInt("S", "K", -5, ""), -5);
+    EXPECT_FALSE(WriteIniString("S", "K", "v", ""));
     EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(IniFileOnDisk, WriteCreatesTheFileAndKeepsEveryOtherByte) {
-    ASSERT_TRUE(WriteProfileString("S", "K", "v", path_));
+    ASSERT_TRUE(WriteIniString("S", "K", "v", path_));
     EXPECT_EQ(ReadBytes(path_), "[S]\r\nK=v\r\n");
 
     test::WriteFile(path_, std::string(kHandEdited));
-    ASSERT_TRUE(WriteProfileString("zo_keys", "delay", "80", path_));
+    ASSERT_TRUE(WriteIniString("zo_keys", "delay", "80", path_));
     std::string expected(kHandEdited);
     expected.replace(expected.find("  Delay =  70  "), 15, "  Delay =  80");
     EXPECT_EQ(ReadBytes(path_), expected);
-    EXPECT_EQ(GetProfileInt("ZO_KEYS", "DELAY", 0, path_), 80);
-    EXPECT_EQ(GetProfileInt("ZO_KEYS", "DELAY", 0, dir_ + "TEST.INI"), 80);  // names found case-blind
+    EXPECT_EQ(GetIniInt("ZO_KEYS", "DELAY", 0, path_), 80);
+    EXPECT_EQ(GetIniInt("ZO_KEYS", "DELAY", 0, dir_ + "TEST.INI"), 80);  // names found case-blind
 }
 
 TEST_F(IniFileOnDisk, FailedWritesChangeNothingOnDisk) {
     test::WriteFile(path_, "[S]\nK=1\n");
-    EXPECT_FALSE(WriteProfileString("S", "", "v", path_));
+    EXPECT_FALSE(WriteIniString("S", "", "v", path_));
     EXPECT_EQ(ReadBytes(path_), "[S]\nK=1\n");
 
-    EXPECT_FALSE(WriteProfileString("S", "K", "v", dir_ + "missing/folder.ini"));
+    EXPECT_FALSE(WriteIniString("S", "K", "v", dir_ + "missing/folder.ini"));
     EXPECT_FALSE(fs::exists(dir_ + "missing"));
 
     // A folder in the file's place can be neither read nor replaced.
     fs::create_directory(dir_ + "folder.ini");
-    EXPECT_FALSE(WriteProfileString("S", "K", "v", dir_ + "folder.ini"));
+    EXPECT_FALSE(WriteIniString("S", "K", "v", dir_ + "folder.ini"));
     EXPECT_TRUE(fs::is_empty(dir_ + "folder.ini"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // no temp file left
 }

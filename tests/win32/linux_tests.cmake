@@ -45,3 +45,9 @@ foreach(scenario IN ITEMS typing-us typing-de fast-typing macros dialogs)
     LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK win32_wine
     ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/${work}")
 endforeach()
+
+# cmake --install of the Windows build gives the folder to zip: both programs, the samples, the manual.
+add_test(NAME Win32.InstallGivesAFolderToZip
+  COMMAND sh -c "rm -rf \"$2\" && cmake --install \"$1\" --prefix \"$2\" >/dev/null && cd \"$2\" && for f in ZO_KEYS.EXE ZO_HOOK.DLL DEF/cpp.kdf MACRO/sample.KMA zo_keys.md; do test -s \"$f\" || { echo \"missing $f\"; exit 1; }; done"
+          sh ${CMAKE_SOURCE_DIR}/build/windows ${CMAKE_BINARY_DIR}/win32/zip)
+set_tests_properties(Win32.InstallGivesAFolderToZip PROPERTIES LABELS win32 FIXTURES_REQUIRED win32_build TIMEOUT 60)
