@@ -1,0 +1,3 @@
+#include "platform/qt/dialog_units.h"
+
+#include <gtest/gtest.h>
