@@ -61,7 +61,14 @@ QString FileDialogWidget::ChosenPath() const {
     // selects the folder itself).
     const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString typed = edit != nullptr ? edit->text().trimmed() : QString();
-    if (!typed.isEmpty()) return QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+    if (!typed.isEmpty()) {
+        // A name typed in the request's own folder goes as typed, so that a box about it says it as typed.
+        if (QDir::isAbsolutePath(typed) ||
+            (request_ != nullptr && QDir(FolderOnDisk(request_->Folder())) == directory())) {
+            return typed;
+        }
+        return directory().absoluteFilePath(typed);
+    }
     const QStringList chosen = selectedFiles();
     for (const QString& path : chosen) {
         if (!QFileInfo(path).isDir()) return path;

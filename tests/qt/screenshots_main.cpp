@@ -45,6 +45,7 @@
 #include "settings/config.h"
 #include "shell/application.h"
 #include "ui/dialog.h"
+#include "ui/headless_front_end.h"
 
 namespace {
 
@@ -293,7 +294,17 @@ void Script::Build() {
         SaveScreen("screen_pause");
         box->buttons().front()->click();
     });
-    Add("the PAUSE box is gone", [] { return OpenBox() == nullptr; }, [this] { Trigger(998); });
+    Add("the PAUSE box is gone", [] { return OpenBox() == nullptr; }, [this] {
+        for (const std::uint8_t vk : {std::uint8_t{'A'}, std::uint8_t{'B'}})
+            desk_.QueueUserAction({{vk, false}, {vk, true}});
+    });
+    Add("the user has typed ab", [this] { return !desk_.UserActionPending() && !desk_.HasPendingInput(); }, [this] {
+        zo::ui::TextCanvas canvas;
+        fe_.Frame()->Model()->PaintClient(canvas);
+        Check(canvas.Row(0) == " [ 066 ]" && canvas.Row(17) == "ab", "the strip shows the last key and the word");
+        Save(fe_.Frame(), "frame_typing");
+        Trigger(998);
+    });
     Add("Help is open", [this] { return Shown(ui_.HelpWindow()); }, [this] {
         Save(ui_.HelpWindow(), "help");
         Trigger(199);
