@@ -46,25 +46,16 @@
 #include "shell/application.h"
 #include "ui/dialog.h"
 #include "ui/headless_front_end.h"
+#include "tests/qt/ui_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kStepDeadline = 20s;
-constexpr int kTickMs = 20;
-
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) ++failures;
-}
-
-bool Shown(QWidget* w) {
-    return w != nullptr && w->isVisible() && w->windowHandle() != nullptr && w->windowHandle()->isExposed();
-}
+namespace qttest = zo::qttest;
+using qttest::Check;
+using qttest::Shown;
 
 QMessageBox* OpenBox() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -91,34 +82,19 @@ std::string MakeProgramFolder(const std::string& data) {
     return folder.string() + "/";
 }
 
-// One thing the user waits for, then does.
-struct Step {
-    std::string name;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
 class Script {
   public:
     Script(zo::qt::QtFrontEnd& fe, zo::qt::QtDesktopUi& ui, zo::sim::SimDesktop& desk, std::string out)
         : fe_(fe), ui_(ui), desk_(desk), out_(std::move(out)) {
-        timer_.setInterval(kTickMs);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         Build();
-        started_ = std::chrono::steady_clock::now();
-        timer_.start();
+        script_.Start();
     }
-    bool Finished() const { return next_ >= steps_.size(); }
+    bool Finished() const { return script_.Finished(); }
 
   private:
-    void Save(QWidget* w, const std::string& name) {
-        const std::string path = out_ + "/" + name + ".png";
-        Check(w->grab().save(QString::fromStdString(path)), "wrote " + path);
-    }
+    void Save(QWidget* w, const std::string& name) { qttest::SavePng(w->grab(), out_, name); }
     void SaveScreen(const std::string& name) {
-        const std::string path = out_ + "/" + name + ".png";
-        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        Check(screen.save(QString::fromStdString(path)), "wrote " + path);
+        qttest::SavePng(QGuiApplication::primaryScreen()->grabWindow(0), out_, name);
     }
     zo::qt::DialogWidget* Dialog(const char* templateName) const {
         zo::qt::DialogWidget* top = fe_.TopDialog();
@@ -136,41 +112,15 @@ class Script {
         if (action != nullptr) action->trigger();
     }
     void Add(std::string name, std::function<bool()> ready, std::function<void()> act) {
-        steps_.push_back({std::move(name), std::move(ready), std::move(act)});
+        script_.Add(std::move(name), std::move(ready), std::move(act));
     }
-
-    void Tick() {
-        if (Finished()) {
-            timer_.stop();
-            return;
-        }
-        Step& step = steps_[next_];
-        if (step.ready()) {
-            std::printf("---- %s\n", step.name.c_str());
-            ++next_;
-            started_ = std::chrono::steady_clock::now();
-            // Acted on outside the timer's handler: an act that opens a box runs a nested loop, in which
-            // this timer must go on ticking.
-            QTimer::singleShot(0, &timer_, step.act);
-            return;
-        }
-        if (std::chrono::steady_clock::now() - started_ > kStepDeadline) {
-            Check(false, "waited in vain for: " + step.name);
-            std::fflush(stdout);
-            std::_Exit(1);
-        }
-    }
-
     void Build();
 
     zo::qt::QtFrontEnd& fe_;
     zo::qt::QtDesktopUi& ui_;
     zo::sim::SimDesktop& desk_;
     std::string out_;
-    QTimer timer_;
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    std::chrono::steady_clock::time_point started_;
+    qttest::UiScript script_;
     QMenu* menu_ = nullptr;
 };
 
@@ -348,6 +298,7 @@ int main(int argc, char** argv) {
     zo::SetServices(nullptr);
     std::error_code ec;
     fs::remove_all(folder, ec);
+    const int failures = qttest::Failures();
     std::printf("%s: %d failed\n", failures == 0 ? "PASSED" : "FAILED", failures);
     return failures == 0 ? 0 : 1;
 }
