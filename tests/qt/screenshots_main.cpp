@@ -4,12 +4,12 @@
 // the user through the front end's own widgets, writes a PNG of the frame, its menu, each dialog, the
 // file dialog, a message box and the help window, and checks what each shows. Exit status 0 when every
 // check held.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +29,6 @@
 #include <vector>
 
 #include "platform/qt/client_strip.h"
-#include "platform/qt/dialog_font.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/file_dialog_widget.h"
 #include "platform/qt/frame_widget.h"
@@ -51,7 +47,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace qttest = zo::qttest;
 using qttest::Check;
