@@ -313,7 +313,7 @@ void DialogWidget::reject() {
         QDialog::reject();
         return;
     }
-    Command(ui::kIdCancel);
+    Command(ctl::kCancel);
 }
 
 void DialogWidget::done(int result) {
@@ -328,7 +328,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
     }
     // The close box is the cancel command, as on the desktop.
     event->ignore();
-    Command(ui::kIdCancel);
+    Command(ctl::kCancel);
 }
 
 }  // namespace zo::qt

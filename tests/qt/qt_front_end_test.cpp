@@ -125,7 +125,7 @@ class ProbeDialog : public ui::Dialog {
     }
     void OnCommand(int id) override {
         commands.push_back(id);
-        if (id == 16 || id == ui::kIdCancel) EndDialog(id);
+        if (id == 16 || id == ctl::kCancel) EndDialog(id);
     }
     void OnNotify(int id, int code) override {
         notes.push_back(id * 10 + code);
@@ -166,10 +166,10 @@ TEST_F(QtFrontEndTest, WhatTheUserDoesReachesTheControlsAndTheDialog) {
 TEST_F(QtFrontEndTest, EscapeAndTheCloseBoxAreTheCancelCommand) {
     ProbeDialog dialog;
     Then([this] { QTest::keyClick(fe_.TopDialog(), Qt::Key_Escape); });
-    EXPECT_EQ(dialog.Execute(), ui::kIdCancel);
+    EXPECT_EQ(dialog.Execute(), ctl::kCancel);
     ProbeDialog again;
     Then([this] { fe_.TopDialog()->close(); });
-    EXPECT_EQ(again.Execute(), ui::kIdCancel);
+    EXPECT_EQ(again.Execute(), ctl::kCancel);
 }
 
 TEST_F(QtFrontEndTest, ADialogIsBuiltFromItsTemplateInDialogUnits) {
