@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "base/file_access.h"
+#include "platform/qt/program_loop.h"
 #include "platform/qt/qt_text.h"
 
 namespace zo::qt {
@@ -83,6 +84,7 @@ void FileDialogWidget::accept() {
     // The name as the file system spells it, byte for byte.
     const std::string name = QFile::encodeName(chosen).toStdString();
     const ui::FileAnswer answer = request_->Answer(name);
+    if (answer == ui::FileAnswer::Accepted) WakeProgramLoop();
     if (request_ != nullptr && answer == ui::FileAnswer::FolderChanged) {
         setDirectory(FolderOnDisk(request_->Folder()));
         selectFile(QString());
@@ -90,7 +92,9 @@ void FileDialogWidget::accept() {
 }
 
 void FileDialogWidget::reject() {
-    if (request_ != nullptr) request_->Cancel();
+    if (request_ == nullptr) return;
+    request_->Cancel();
+    WakeProgramLoop();
 }
 
 void FileDialogWidget::done(int result) {
