@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "macro/status_code.h"
 #include "macro/player.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/playback_stop.h"
@@ -33,7 +33,7 @@ protected:
         config_.IniFile = config_.Path + "_zo_keys.ini";
         config_.Delay = 0;
         SetConfig(&config_);
-        ResetEngineState();
+        ResetStatusCode();
         desktop_.InstallKeyboardHook(&StopAfterSomePresses);
         pressesSeen = 0;
     }

@@ -322,7 +322,7 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
     if (dropped_ && control != nullptr && control->Kind() == K::ComboBox) return DropDownKey(*control, key);
 
     if (key.code == KeyCode::Escape) {
-        Press(ui::kIdCancel);
+        Press(ctl::kCancel);
         return true;
     }
     if (key.code == KeyCode::Tab) {
