@@ -17,6 +17,7 @@
 #include "platform/qt/icon_images.h"
 #include "platform/qt/program_loop.h"
 #include "platform/qt/qt_text.h"
+#include "resources/ids.h"
 #include "ui/dialog.h"
 
 namespace zo::qt {

@@ -28,6 +28,7 @@
 #include "resources/resource_types.h"
 #include "services/services.h"
 #include "tests/support/test_files.h"
+#include "resources/ids.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/frame_window.h"
