@@ -44,6 +44,7 @@ FileDialogWidget::FileDialogWidget(ui::FileDialogRequest& request, QWidget* pare
     setOption(QFileDialog::HideNameFilterDetails, true);
     setAcceptMode(request.Kind() == ui::FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // No default extension: the program asks for none, so a name is taken as typed.
     // Names are matched without regard to letter case, as the old file system matched them.
     setFilter(filter() & ~QDir::CaseSensitive);
     setDirectory(FolderOnDisk(request.Folder()));
