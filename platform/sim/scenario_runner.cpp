@@ -80,6 +80,13 @@ public:
             if (!failed_) PrintState();
             app_ = nullptr;
         }
+        if (options_.keysLeftDown != nullptr) {
+            options_.keysLeftDown->clear();
+            for (int key = 1; key < 256; ++key) {
+                const auto vk = static_cast<std::uint8_t>(key);
+                if (desktop_.IsDown(vk) && !scriptHolds_[vk]) options_.keysLeftDown->push_back(vk);
+            }
+        }
         SetCmdTable(nullptr);
         out_.flush();
         return failed_ ? 2 : status;
@@ -269,6 +276,8 @@ private:
             }
             Transitions t;
             if (command == "down" || command == "up") {
+                // A key the script holds down is the script's own, whoever releases it.
+                scriptHolds_[keys[0]] = command == "down";
                 t.emplace_back(keys[0], command == "up");
             } else {
                 for (std::size_t i = 0; i + 1 < keys.size(); ++i) t.emplace_back(keys[i], false);
@@ -429,6 +438,7 @@ private:
     ZO_Keys_Application* app_ = nullptr;
     std::deque<std::uint8_t> typing_;
     std::vector<Open> open_;
+    bool scriptHolds_[256] = {};
     int lineNumber_ = 0;
     bool ended_ = false, failed_ = false, closePosted_ = false;
 };
