@@ -21,6 +21,9 @@ namespace zo::term {
 namespace {
 
 constexpr int kWaitMs = 250;
+// How often a busy program looks at the terminal: often enough to feel at once, rarely enough to cost
+// nothing next to the keys it types.
+constexpr auto kBusyLookEvery = std::chrono::milliseconds(20);
 constexpr int kCloseCommand = 199;
 
 // Set by the signal handlers, read by the idle handler; nothing else happens in a handler.
@@ -38,12 +41,14 @@ struct sigaction previousActions[3];
 TerminalFrontEnd::TerminalFrontEnd(sim::SimDesktop& desktop) : desktop_(desktop), previous_(ui::frontEnd()) {
     ui::SetFrontEnd(this);
     desktop_.SetIdleHandler([this] { return OnIdle(); });
+    desktop_.SetBusyHandler([this] { OnBusy(); });
     desktop_.SetEventListener([this](const sim::DesktopEvent& event) { OnDesktopEvent(event); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
     desktop_.SetIdleHandler(nullptr);
+    desktop_.SetBusyHandler(nullptr);
     desktop_.SetEventListener(nullptr);
     if (ui::frontEnd() == this) ui::SetFrontEnd(previous_);
 }
@@ -202,6 +207,33 @@ bool TerminalFrontEnd::OnIdle() {
             if (HandleKey(*key)) return true;
         } else if (HandleMouse(std::get<MouseEvent>(*input))) {
             return true;
+        }
+    }
+}
+
+void TerminalFrontEnd::OnBusy() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastBusyLook_ < kBusyLookEvery) return;
+    lastBusyLook_ = now;
+    if (closeSignal != 0 || screen_.HungUp()) closeRequested_ = true;
+    // The close command goes in the queue; the playback's next wait handles it and the playback ends.
+    if (closeRequested_) {
+        StepClosing();
+        return;
+    }
+    DropStaleBoxes();
+    Render();
+    if (screen_.HungUp() || !screen_.IsOpen()) return;
+    // Whatever the user typed meanwhile, as when idle: keys for the desktop, the menu, Ctrl+Q.
+    for (std::optional<TermInput> input; (input = screen_.Read(0));) {
+        if (const TermKey* key = std::get_if<TermKey>(&*input)) {
+            HandleKey(*key);
+        } else {
+            HandleMouse(std::get<MouseEvent>(*input));
+        }
+        if (closeRequested_) {
+            StepClosing();
+            return;
         }
     }
 }
