@@ -1,5 +1,6 @@
 #include "base/file_access.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,12 +119,33 @@ bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateF
     return true;
 }
 
+namespace {
+
+// Opens without waiting (a FIFO with no writer would block the open) and keeps only a regular file:
+// a FIFO, a device such as /dev/zero or a folder would hang the reader or never end.
+int OpenRegular(const std::string& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
 bool InputFile::Open(const std::string& path) {
     Close();
     const std::string resolved = Resolve(path);
-    std::error_code ec;
-    if (resolved.empty() || fs::is_directory(resolved, ec)) return false;
-    file_ = std::fopen(resolved.c_str(), "rb");
+    if (resolved.empty()) return false;
+    const int fd = OpenRegular(resolved, O_RDONLY, 0);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) ::close(fd);
     return file_ != nullptr;
 }
 
@@ -140,8 +162,12 @@ void InputFile::Close() {
 bool OutputFile::Create(const std::string& path, bool privateFile) {
     Close();
     const std::string resolved = Resolve(path);
-    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
+    const int fd = OpenRegular(resolved, O_WRONLY | O_CREAT, privateFile ? 0600 : 0644);
     if (fd < 0) return false;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
     if (privateFile) ::fchmod(fd, 0600);  // an existing file keeps no wider mode than a new one
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) ::close(fd);
