@@ -322,6 +322,28 @@ private:
             if (!frontEnd_.Click(*id)) return Error("click: no button " + first);
             return true;
         }
+        if (command == "dismiss") {
+            // Whatever is on top goes away, as at the script's end; nothing happens when nothing is open.
+            // A box takes the given button, or its Escape answer.
+            std::optional<int> button;
+            if (!first.empty()) {
+                button = ParseInt(first);
+                if (!button) return Error("dismiss: a button id expected");
+            }
+            if (OnTop(Open::Box)) {
+                AnswerBox(button ? *button : EscapeAnswer(desktop_.OpenMessageBox().number));
+            } else if (OnTop(Open::FileDialog)) {
+                frontEnd_.CancelFile();
+            } else if (OnTop(Open::Dialog)) {
+                frontEnd_.Escape();
+            }
+            return true;
+        }
+        if (command == "clear") {
+            // The editor starts a new, empty document: a long script keeps it small.
+            desktop_.editor().SetText("");
+            return true;
+        }
         if (command == "escape") {
             if (OnTop(Open::Box)) {
                 AnswerBox(EscapeAnswer(desktop_.OpenMessageBox().number));
