@@ -62,6 +62,7 @@ public:
           desktop_(options.layout, options.clock),
           services_{desktop_, desktop_, desktop_, desktop_, desktop_, desktop_} {
         SetServices(&services_);
+        desktop_.SetKeepHistory(options.keepReceived);
         desktop_.SetEventListener([this](const DesktopEvent& e) { OnDesktopEvent(e); });
         desktop_.SetIdleHandler([this] { return Idle(); });
         frontEnd_.SetEventListener([this](const ui::HeadlessEvent& e) { OnFrontEndEvent(e); });
@@ -140,6 +141,8 @@ private:
 
     // The program waits with nothing to do: the user does the next thing.
     bool Idle() {
+        // The front end's own list of what it showed is reported through its listener already.
+        if (!options_.keepReceived) frontEnd_.TakeEvents();
         if (!typing_.empty()) {
             const std::uint8_t ch = typing_.front();
             typing_.pop_front();

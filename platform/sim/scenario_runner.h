@@ -20,6 +20,9 @@ struct ScenarioOptions {
     // When set, receives the keys still down on the desktop at the end that the script did not hold down
     // itself: keys the program pressed and never released.
     std::vector<std::uint8_t>* keysLeftDown = nullptr;
+    // False for a long session: the desktop keeps no record of the keys, and the printed states' "received"
+    // lists stay empty.
+    bool keepReceived = true;
 };
 
 // Runs the script to its end, then closes the program as the Close command does. Returns the program's
