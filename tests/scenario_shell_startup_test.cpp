@@ -149,8 +149,8 @@ ProcessRun RunZoSimFailing(const std::string& construction, const std::string& f
                            const std::string& script) {
     const std::string scriptFile = FreshFolder() + "script.txt";
     WriteFile(scriptFile, script);
-    const std::string command = "ZO_FAIL_ALLOC=" + construction + " '" + std::string(ZO_BIN_DIR) +
-                                "/zo_sim' '" + folder + "' < '" + scriptFile + "'";
+    const std::string command = "'" + std::string(ZO_BIN_DIR) + "/zo_sim' --fail-alloc " + construction + " '" +
+                                folder + "' < '" + scriptFile + "'";
     ProcessRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

@@ -80,12 +80,14 @@ class TerminalSession {
         socket_ = name;
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        for (const char* file : {"zo_keys", "libzo_hook.so"}) {
+        // The shipped zo_keys has no way to fail an allocation on purpose: a test build of it does.
+        const bool failing = environment.find("ZO_FAIL_ALLOC=") != std::string::npos;
+        const std::pair<const char*, const char*> files[] = {{failing ? "zo_keys_fail_alloc" : "zo_keys", "zo_keys"},
+                                                             {"libzo_hook.so", "libzo_hook.so"}};
+        for (const auto& [from, to] : files) {
             std::error_code ec;
-            fs::create_hard_link(fs::path(BinDir()) / file, folder_ / file, ec);
-            if (ec)
-                fs::copy_file(fs::path(BinDir()) / file, folder_ / file,
-                              fs::copy_options::overwrite_existing);
+            fs::create_hard_link(fs::path(BinDir()) / from, folder_ / to, ec);
+            if (ec) fs::copy_file(fs::path(BinDir()) / from, folder_ / to, fs::copy_options::overwrite_existing);
         }
         for (const char* data : {"DEF", "MACRO"}) {
             fs::copy(fs::path(ZO_SOURCE_DIR) / "data" / data, folder_ / data, fs::copy_options::recursive);

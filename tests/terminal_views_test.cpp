@@ -26,6 +26,7 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/menu.h"
+#include "keys/virtual_keys.h"
 
 namespace zo::term {
 namespace {

@@ -141,7 +141,7 @@ TEST_F(WindowDialog, ModalLoopEndsOnItsButtonsWhileMessagesAreHandled) {
         {[](ui::HeadlessFrontEnd& fe) { return fe.Click(20); }, 1},
         {[](ui::HeadlessFrontEnd& fe) { return fe.Click(21); }, 0},
         {[](ui::HeadlessFrontEnd& fe) { return fe.Enter(); }, 1},
-        {[](ui::HeadlessFrontEnd& fe) { return fe.Escape(); }, ui::kIdCancel},
+        {[](ui::HeadlessFrontEnd& fe) { return fe.Escape(); }, ctl::kCancel},
     };
     for (const Case& c : cases) {
         Counter target;
@@ -165,7 +165,7 @@ TEST_F(WindowDialog, ModalLoopEndsOnItsButtonsWhileMessagesAreHandled) {
     EXPECT_EQ(events[0].kind, ui::HeadlessEvent::Kind::DialogOpened);
     EXPECT_EQ(events[0].templateName, "TEST");
     EXPECT_EQ(events[7].kind, ui::HeadlessEvent::Kind::DialogClosed);
-    EXPECT_EQ(events[7].result, ui::kIdCancel);
+    EXPECT_EQ(events[7].result, ctl::kCancel);
 }
 
 TEST_F(WindowDialog, ListenerMayAnswerBeforeTheLoopRuns) {
@@ -237,7 +237,7 @@ TEST_F(WindowDialog, OpenThingsStackAndOnlyTheTopOneTakesInput) {
             EXPECT_EQ(frontEnd_.CurrentDialog(), &inner);
             frontEnd_.Escape();
         });
-        EXPECT_EQ(inner.Execute(), ui::kIdCancel);
+        EXPECT_EQ(inner.Execute(), ctl::kCancel);
         EXPECT_EQ(frontEnd_.CurrentDialog(), &outer);
         frontEnd_.Click(21);
     });

@@ -47,11 +47,11 @@ int Dialog::DefaultButtonId() const {
         if (control->Kind() == res::ControlKind::DefaultPushButton && control->Id() >= 0)
             return control->Id();
     }
-    return kIdOk;
+    return ctl::kOk;
 }
 
 void Dialog::OnCommand(int id) {
-    if (id == kIdOk || id == kIdCancel) EndDialog(id);
+    if (id == ctl::kOk || id == ctl::kCancel) EndDialog(id);
 }
 
 void Dialog::EndDialog(int result) {

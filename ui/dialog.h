@@ -8,10 +8,10 @@
 
 #include "ui/control.h"
 #include "ui/window.h"
+#include "resources/ids.h"
 
 namespace zo::ui {
 
-inline constexpr int kIdOk = 1, kIdCancel = 2;
 inline constexpr int kNotifySelectionChange = 1;
 
 class Dialog {
@@ -35,8 +35,8 @@ class Dialog {
 
     // Called by Execute once the controls exist, before the dialog is shown.
     virtual void SetupWindow() {}
-    // A push button or the Enter key (the default button's id) or Escape (kIdCancel). The default ends the
-    // dialog with kIdOk for id 1 and kIdCancel for id 2; dialogs override it for their own buttons.
+    // A push button or the Enter key (the default button's id) or Escape (ctl::kCancel). The default ends the
+    // dialog with ctl::kOk for id 1 and ctl::kCancel for id 2; dialogs override it for their own buttons.
     virtual void OnCommand(int id);
     // A control's notification, e.g. kNotifySelectionChange from a list or combo box.
     virtual void OnNotify(int /*id*/, int /*code*/) {}
@@ -45,7 +45,7 @@ class Dialog {
     void EndDialog(int result);
     bool Ended() const { return ended_; }
     int Result() const { return result_; }
-    // The id of the default push button (what Enter presses), or kIdOk when the template has none.
+    // The id of the default push button (what Enter presses), or ctl::kOk when the template has none.
     int DefaultButtonId() const;
     Window* Parent() const { return parent_; }
 

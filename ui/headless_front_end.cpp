@@ -135,7 +135,7 @@ bool HeadlessFrontEnd::Escape() {
     }
     Dialog* dialog = CurrentDialog();
     if (dialog == nullptr) return false;
-    dialog->OnCommand(kIdCancel);
+    dialog->OnCommand(ctl::kCancel);
     return true;
 }
 

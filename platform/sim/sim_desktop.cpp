@@ -1,4 +1,5 @@
 #include "platform/sim/sim_desktop.h"
+#include "keys/virtual_keys.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,6 +4,7 @@
 
 #include "platform/sim/keyboard_layouts.h"
 #include "services/types.h"
+#include "keys/virtual_keys.h"
 
 namespace zo::sim {
 

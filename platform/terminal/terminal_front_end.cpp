@@ -16,6 +16,7 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/frame_window.h"
+#include "resources/ids.h"
 
 namespace zo::term {
 namespace {
@@ -24,7 +25,6 @@ constexpr int kWaitMs = 250;
 // How often a busy program looks at the terminal: often enough to feel at once, rarely enough to cost
 // nothing next to the keys it types.
 constexpr auto kBusyLookEvery = std::chrono::milliseconds(20);
-constexpr int kCloseCommand = 199;
 
 // Set by the signal handlers, read by the idle handler; nothing else happens in a handler.
 volatile std::sig_atomic_t closeSignal = 0;
@@ -169,8 +169,8 @@ bool TerminalFrontEnd::StepClosing() {
             AnswerBox(top.box->Dismissal());
         } else if (top.dialog) {
             ui::Dialog& dialog = top.dialog->dialog();
-            dialog.OnCommand(ui::kIdCancel);
-            if (!dialog.Ended()) dialog.EndDialog(ui::kIdCancel);
+            dialog.OnCommand(ctl::kCancel);
+            if (!dialog.Ended()) dialog.EndDialog(ctl::kCancel);
         } else if (top.file) {
             top.file->request().Cancel();
         }
@@ -180,7 +180,7 @@ bool TerminalFrontEnd::StepClosing() {
         return false;
     }
     menu_.Deactivate();
-    services().messages.Post(frame_->Client()->Handle(), msg::kCommand, kCloseCommand, 0);
+    services().messages.Post(frame_->Client()->Handle(), msg::kCommand, cmd::kClose, 0);
     closePosted_ = true;
     return true;
 }

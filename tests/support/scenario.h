@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/scenario_runner.h"
+#include "apps/zo_sim/scenario_runner.h"
 #include "tests/support/test_files.h"
 
 namespace zo::test {
