@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_front_end.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/dialog_view.h"
@@ -68,13 +70,44 @@ bool TerminalFrontEnd::Start() {
             sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
         return false;
     }
+    HoldStandardError();
     started_ = true;
     return true;
+}
+
+void TerminalFrontEnd::HoldStandardError() {
+    // What the program writes to standard error while the screen is ours would land on it and be wiped;
+    // it is kept and written out once the terminal is given back.
+    heldErrors_ = std::tmpfile();
+    if (heldErrors_ == nullptr) return;
+    std::fflush(stderr);
+    savedStandardError_ = ::dup(STDERR_FILENO);
+    if (savedStandardError_ < 0 || ::dup2(::fileno(heldErrors_), STDERR_FILENO) < 0) {
+        if (savedStandardError_ >= 0) ::close(savedStandardError_);
+        savedStandardError_ = -1;
+        std::fclose(heldErrors_);
+        heldErrors_ = nullptr;
+    }
+}
+
+void TerminalFrontEnd::ReleaseStandardError() {
+    if (heldErrors_ == nullptr) return;
+    std::fflush(stderr);
+    ::dup2(savedStandardError_, STDERR_FILENO);
+    ::close(savedStandardError_);
+    savedStandardError_ = -1;
+    std::rewind(heldErrors_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldErrors_)) > 0;) std::fwrite(buffer, 1, n, stderr);
+    std::fflush(stderr);
+    std::fclose(heldErrors_);
+    heldErrors_ = nullptr;
 }
 
 void TerminalFrontEnd::Stop() {
     if (!started_) return;
     screen_.Close();
+    ReleaseStandardError();
     for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
         sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
     started_ = false;
