@@ -35,6 +35,7 @@ ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     run.folder = FreshFolder();
     if (setup.sampleData) fs::copy(fs::path(ZO_SOURCE_DIR) / "data", run.folder, fs::copy_options::recursive);
     for (const auto& [relative, bytes] : setup.files) WriteFile(run.folder + relative, bytes);
+    if (setup.prepare) setup.prepare(run.folder);
     sim::ScenarioOptions options;
     options.layout = setup.layout;
     options.clock = *sim::ParseClock(setup.clock);
