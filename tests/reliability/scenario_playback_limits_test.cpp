@@ -41,6 +41,8 @@ struct Runaway {
     const char* kdf;
 };
 
+void PrintTo(const Runaway& runaway, std::ostream* out) { *out << runaway.name; }
+
 class RunawayExpansion : public ::testing::TestWithParam<Runaway> {};
 
 TEST_P(RunawayExpansion, StopsAfterAMillionKeysAndTheNextOnePlays) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ostream>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,8 @@ struct ModeCase {
     bool privateFile;
     unsigned after;
 };
+
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
 
 class ReplaceKeepsTheMode : public ::testing::TestWithParam<ModeCase> {};
 
