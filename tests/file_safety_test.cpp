@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "base/file_access.h"
@@ -28,7 +28,7 @@ unsigned ModeOf(const std::string& path) {
 
 // While it lives, every write that would make a file longer fails, as on a full disk.
 class NoRoomToWrite {
-public:
+  public:
     NoRoomToWrite() {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -41,7 +41,7 @@ public:
         std::signal(SIGXFSZ, previous_);
     }
 
-private:
+  private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
 };
@@ -60,7 +60,9 @@ struct ModeCase {
     unsigned after;
 };
 
-void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+void PrintTo(const ModeCase& mode, std::ostream* out) {
+    *out << mode.name;
+}
 
 class ReplaceKeepsTheMode : public ::testing::TestWithParam<ModeCase> {};
 

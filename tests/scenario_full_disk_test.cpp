@@ -27,7 +27,7 @@ constexpr const char* kOldIni = "[ZO_KEYS]\r\nDELAY=0\r\n; the user's own note\r
 constexpr const char* kKeptMacro = "kept[ENTER]\n\r";
 
 class FullDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = FreshFolder() + "prog/";
         fs::create_directories(folder_);
@@ -46,7 +46,8 @@ protected:
         std::FILE* filler = std::fopen((folder_ + "filler").c_str(), "wb");
         ASSERT_NE(filler, nullptr);
         const std::string block(4096, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
         }
         std::fclose(filler);
     }
@@ -95,16 +96,17 @@ protected:
 
 TEST_F(FullDisk, RecordingStopsSaveKeepsTheMacroAndTheLostSettingsAreReported) {
     RecordProperty("disk", mounted_ ? "full tmpfs" : "file-size limit 0");
-    const auto events = Run(
-        "tap SHIFT+F11\ntype ab\nprint\n"
-        "tap CTRL+F11\nfile MACRO/keep.KMA\ndismiss 6\nprint\n"  // Yes: replace the existing macro
-        "tap F12\n");                                            // a change that cannot be saved
+    const auto events =
+        Run("tap SHIFT+F11\ntype ab\nprint\n"
+            "tap CTRL+F11\nfile MACRO/keep.KMA\ndismiss 6\nprint\n"  // Yes: replace the existing macro
+            "tap F12\n");                                            // a change that cannot be saved
     const auto states = All(events, "state");
     ASSERT_GE(states.size(), 2u) << "zo_sim printed too little";
     EXPECT_EQ(states[0]["lastStatus"], "macro write error");
     EXPECT_FALSE(states[0]["recording"].get<bool>());
     EXPECT_EQ(states[1]["lastStatus"], "macro not saved: the recording is empty");
-    EXPECT_EQ(states[1]["lastMacro"], folder_ + "MACRO/_ZO_KNEW.KMA") << "the last macro is not the unsaved copy";
+    EXPECT_EQ(states[1]["lastMacro"], folder_ + "MACRO/_ZO_KNEW.KMA")
+        << "the last macro is not the unsaved copy";
     EXPECT_EQ(ReadBytes(folder_ + "MACRO/keep.KMA"), kKeptMacro);
 
     EXPECT_EQ(exitStatus_, 3);

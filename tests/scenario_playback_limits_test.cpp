@@ -41,7 +41,9 @@ struct Runaway {
     const char* kdf;
 };
 
-void PrintTo(const Runaway& runaway, std::ostream* out) { *out << runaway.name; }
+void PrintTo(const Runaway& runaway, std::ostream* out) {
+    *out << runaway.name;
+}
 
 class RunawayExpansion : public ::testing::TestWithParam<Runaway> {};
 
@@ -57,7 +59,8 @@ TEST_P(RunawayExpansion, ReportsTheStopWithTheNumberOfKeys) {
     EXPECT_EQ(state["lastStatus"], "playback stopped after 1000000 keys");
     EXPECT_EQ(state["status"], "ST100");
     // Every key is one "x": exactly the limit went out, after the erase of "f ".
-    EXPECT_EQ(state["editor"].get<std::string>(), std::string(static_cast<std::size_t>(kMaxPlaybackKeys), 'x'));
+    EXPECT_EQ(state["editor"].get<std::string>(),
+              std::string(static_cast<std::size_t>(kMaxPlaybackKeys), 'x'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,10 +86,11 @@ TEST(PlaybackLimits, AMacroFilePlayedByTheHotkeyStopsToo) {
 }
 
 TEST(PlaybackLimits, AFifoAsDefinitionFileGivesTheFileErrorBox) {
-    const ScenarioRun run = RunScript("type inc \nprint\n", {.files = {}, .prepare = [](const std::string& folder) {
-                                                                 std::remove((folder + "DEF/cpp.kdf").c_str());
-                                                                 ::mkfifo((folder + "DEF/cpp.kdf").c_str(), 0600);
-                                                             }});
+    const ScenarioRun run =
+        RunScript("type inc \nprint\n", {.files = {}, .prepare = [](const std::string& folder) {
+                                             std::remove((folder + "DEF/cpp.kdf").c_str());
+                                             ::mkfifo((folder + "DEF/cpp.kdf").c_str(), 0600);
+                                         }});
     ASSERT_EQ(run.exitStatus, 0);
     const auto boxes = run.All("messagebox");
     ASSERT_EQ(boxes.size(), 1u);
@@ -96,11 +100,10 @@ TEST(PlaybackLimits, AFifoAsDefinitionFileGivesTheFileErrorBox) {
 }
 
 TEST(PlaybackLimits, DevicesAndFifosAsMacroFilesAreOpenErrors) {
-    const ScenarioRun run = RunScript("type $$pipe \nprint\ntype zz \nprint\n",
-                                      {.files = {{"DEF/cpp.kdf", "zz=a[./dev/zero]b\r\n"}},
-                                       .prepare = [](const std::string& folder) {
-                                           ::mkfifo((folder + "MACRO/pipe.KMA").c_str(), 0600);
-                                       }});
+    const ScenarioRun run = RunScript(
+        "type $$pipe \nprint\ntype zz \nprint\n",
+        {.files = {{"DEF/cpp.kdf", "zz=a[./dev/zero]b\r\n"}},
+         .prepare = [](const std::string& folder) { ::mkfifo((folder + "MACRO/pipe.KMA").c_str(), 0600); }});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.State(0)["lastStatus"], "play macro open file error <" + run.folder + "MACRO/pipe.KMA>");
     EXPECT_EQ(run.State(1)["lastStatus"], "play macro open file error </dev/zero>");
@@ -108,9 +111,10 @@ TEST(PlaybackLimits, DevicesAndFifosAsMacroFilesAreOpenErrors) {
 }
 
 TEST(PlaybackLimits, AFifoAsScratchFileIsARecordingOpenError) {
-    const ScenarioRun run = RunScript("tap SHIFT+F11\ntype q\nprint\n", {.files = {}, .prepare = [](const std::string& folder) {
-                                          ::mkfifo((folder + "MACRO/_ZO_KNEW.KMA").c_str(), 0600);
-                                      }});
+    const ScenarioRun run = RunScript("tap SHIFT+F11\ntype q\nprint\n",
+                                      {.files = {}, .prepare = [](const std::string& folder) {
+                                           ::mkfifo((folder + "MACRO/_ZO_KNEW.KMA").c_str(), 0600);
+                                       }});
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.State(0)["lastStatus"], "macro open file error when recording");
     EXPECT_FALSE(run.State(0)["recording"]);
