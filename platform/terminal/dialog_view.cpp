@@ -5,6 +5,7 @@
 
 #include "base/cp1252.h"
 #include "platform/terminal/main_screen.h"
+#include "ui/chrome.h"
 #include "ui/dialog.h"
 
 namespace zo::term {
@@ -315,8 +316,17 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
     }
 }
 
+void DialogView::TakeFocusRequest() {
+    const int id = dialog_.TakeFocusRequest();
+    if (id < 0) return;
+    for (std::size_t i = 0; i < focusable_.size(); ++i) {
+        if (focusable_[i]->Id() == id) FocusOn(static_cast<int>(i));
+    }
+}
+
 bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
     rejected = false;
+    TakeFocusRequest();
     if (key.code == KeyCode::Function) return false;
     ui::Control* control = Focused();
     if (dropped_ && control != nullptr && control->Kind() == K::ComboBox) return DropDownKey(*control, key);
@@ -461,6 +471,7 @@ std::vector<int> FoldRows(const res::DialogTemplate& dialog, int rows, int avail
 
 void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     cursorX = cursorY = -1;
+    TakeFocusRequest();
     const res::DialogTemplate& t = dialog_.Template();
     Rect client = ClientCellsOf(t);
     // Taller than the terminal: rows that hold nothing are folded away, lists grow shorter.
@@ -601,6 +612,12 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 grid.Put(r.Right(), r.y, U']');
                 ++x;
                 width -= 2;
+            }
+            if ((style & res::style::kPathEllipsis) != 0 && static_cast<int>(text.size()) > width) {
+                const std::u32string tail =
+                    FromCp1252(ui::PathTail(control.Text(), static_cast<std::size_t>(std::max(0, width))));
+                grid.Text(x, r.y, tail, {}, width);
+                break;
             }
             const int length = std::min(static_cast<int>(text.size()), width);
             if ((style & res::style::kCentred) != 0) {

@@ -48,6 +48,8 @@ class DialogView {
     ui::Control* Focused() const;
 
   private:
+    // Puts the focus where the dialog asked for it, once.
+    void TakeFocusRequest();
     void MoveFocus(int delta);
     void FocusOn(int index);
     bool ListKey(ui::Control& control, const TermKey& key);
