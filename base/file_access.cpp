@@ -97,24 +97,18 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
     return names;
 }
 
-bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile) {
-    const std::string target = Resolve(path);
-    const std::string temp = os::TemporaryBeside(target);
-    if (!os::WriteDurably(temp, bytes, privateFile) || !os::MoveOver(temp, target)) {
-        os::RemoveQuietly(temp);
-        return false;
-    }
-    return true;
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason) {
+    return os::ReplaceWholeFile(Resolve(path), bytes, privateFile, reason);
 }
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    const std::string resolved = Resolve(path);
-    std::error_code ec;
-    if (resolved.empty() || fs::is_directory(resolved, ec)) return false;
-    file_ = std::fopen(resolved.c_str(), "rb");
+    why_.clear();
+    file_ = os::OpenRegularForReading(Resolve(path), why_);
     return file_ != nullptr;
 }
+
+bool InputFile::Failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
     if (file_ == nullptr) return 0;
@@ -128,7 +122,7 @@ void InputFile::Close() {
 
 bool OutputFile::Create(const std::string& path, bool privateFile) {
     Close();
-    file_ = os::CreateForWriting(Resolve(path), privateFile);
+    file_ = os::CreateRegularForWriting(Resolve(path), privateFile);
     return file_ != nullptr;
 }
 

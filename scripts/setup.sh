@@ -5,9 +5,14 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libnc
 # The desktop package and its test: icons drawn to PNG, dependencies found by dpkg-shlibdeps, the package
 # checked by lintian, run as an ordinary user under Xvfb into xterm.
 packages+=(libpng-dev dpkg-dev lintian desktop-file-utils util-linux xvfb xterm xdotool)
+# The X11 desktop and its tests.
+packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
+# The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
+packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
+packages+=(clang libclang-rt-14-dev)
 # The Windows build and its tests under Wine: mingw-w64 (GoogleTest built from its sources), Wine with its
 # fonts, openbox on Xvfb, and a German single-byte locale made from the locales package.
-packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xkb-utils x11-xserver-utils openbox locales imagemagick)
+packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xserver-utils openbox locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

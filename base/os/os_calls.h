@@ -1,4 +1,5 @@
-// The few file calls that differ between operating systems; one .cpp per system, chosen by the build.
+// The file calls that differ between operating systems; one .cpp per system, chosen by the build
+// (os/posix.cpp, os/win32.cpp). Paths are already resolved (files::Resolve).
 #pragma once
 
 #include <cstdio>
@@ -7,15 +8,13 @@
 
 namespace zo::files::os {
 
-// A name for a temporary file beside path, unique to this process.
-std::string TemporaryBeside(const std::string& path);
-// Creates or truncates path, writes bytes and forces them to the disk. A private file is readable and
-// writable by the user alone. False when any step fails.
-bool WriteDurably(const std::string& path, std::string_view bytes, bool privateFile);
-// Puts from in the place of to, replacing to in one step. False, both as they were, on failure.
-bool MoveOver(const std::string& from, const std::string& to);
-void RemoveQuietly(const std::string& path);
-// Opens path for writing, created or truncated; a private file keeps no wider access than a new one.
-std::FILE* CreateForWriting(const std::string& path, bool privateFile);
+// files::ReplaceWhole on the resolved path: a temporary file beside it, written, forced to the disk and put
+// in its place in one step. False, the old file as it was, on failure; reason then says why.
+bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile, std::string* reason);
+// A regular file opened for reading; nullptr and why on failure (also for a folder, FIFO or device).
+std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why);
+// A regular file opened for writing, created or truncated; a private file keeps no wider access than a new
+// one. nullptr on failure.
+std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile);
 
 }  // namespace zo::files::os

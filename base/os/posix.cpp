@@ -1,37 +1,134 @@
+// The file calls on POSIX systems.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/os/os_calls.h"
 
 namespace zo::files::os {
+namespace fs = std::filesystem;
 
-std::string TemporaryBeside(const std::string& path) { return path + ".zo-tmp-" + std::to_string(::getpid()); }
+namespace {
 
-bool WriteDurably(const std::string& path, std::string_view bytes, bool privateFile) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+constexpr const char* kNotRegular = "it is not a regular file";
+
+bool Failure(std::string* reason, const std::string& why) {
+    if (reason != nullptr) *reason = why;
+    return false;
 }
 
-bool MoveOver(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-void RemoveQuietly(const std::string& path) { ::unlink(path.c_str()); }
+// The folder's entry of the renamed file reaches the disk too; a failure here leaves the file replaced.
+void SyncFolderOf(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
-std::FILE* CreateForWriting(const std::string& path, bool privateFile) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
+}  // namespace
+
+bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile, std::string* reason) {
+    std::string target = resolved;
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // The link stays a link: the file it leads to is the one replaced, beside itself.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(target, ec);
+        if (ec) return Failure(reason, ec.message());
+        target = real.string();
+    }
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return Failure(reason, kNotRegular);
+
+    const std::string temp = target + ".zo-tmp-" + std::to_string(::getpid());
+    ::unlink(temp.c_str());  // a leftover of this process id from an earlier crash
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0644);
+    if (fd < 0) return Failure(reason, SystemReason(errno));
+    int error = 0;
+    if (exists) {
+        // Only root or the owner may give the file back its owner: where it cannot, the file is ours.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        const mode_t mode = privateFile ? (old.st_mode & 07700) : (old.st_mode & 07777);
+        if (::fchmod(fd, mode) != 0) error = errno;
+    }
+    for (std::size_t written = 0; error == 0 && written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        if (n > 0) written += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return Failure(reason, SystemReason(error));
+    }
+    SyncFolderOf(target);
+    return true;
+}
+
+namespace {
+
+// OpenRegular's errno for a path that is no regular file.
+constexpr int kNotRegularErrno = EINVAL;
+
+// Opens without waiting (a FIFO with no writer would block the open) and keeps only a regular file:
+// a FIFO, a device such as /dev/zero or a folder would hang the reader or never end.
+int OpenRegular(const std::string& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = kNotRegularErrno;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) {
+    if (resolved.empty()) {
+        why = SystemReason(ENOENT);
+        return nullptr;
+    }
+    const int fd = OpenRegular(resolved, O_RDONLY, 0);
+    if (fd < 0) {
+        why = errno == kNotRegularErrno ? kNotRegular : SystemReason(errno);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        why = SystemReason(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
+
+std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile) {
+    const int fd = OpenRegular(resolved, O_WRONLY | O_CREAT, privateFile ? 0600 : 0644);
     if (fd < 0) return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     if (privateFile) ::fchmod(fd, 0600);  // an existing file keeps no wider mode than a new one
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) ::close(fd);
     return file;
 }
+
 
 }  // namespace zo::files::os

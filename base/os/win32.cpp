@@ -1,41 +1,74 @@
 // The file calls on Win32. Names are 8-bit, in the system's code page, as the rest of the program keeps
-// them. A file's access is that of its folder: the user's profile keeps private files private.
+// them.
 #include <windows.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "base/os/os_calls.h"
 #include "base/os/wide_text.h"
 
 namespace zo::files::os {
+namespace {
 
-std::string TemporaryBeside(const std::string& path) {
-    return path + ".zo-tmp-" + std::to_string(::GetCurrentProcessId());
+constexpr const char* kNotRegular = "it is not a regular file";
+
+bool Failure(std::string* reason, const std::string& why) {
+    if (reason != nullptr) *reason = why;
+    return false;
 }
 
-bool WriteDurably(const std::string& path, std::string_view bytes, bool /*privateFile*/) {
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+std::string SystemReason(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+// A file's access on Windows is that of its folder: the user's profile keeps a private file private.
+bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool /*privateFile*/,
+                      std::string* reason) {
+    if (IsFolder(resolved)) return Failure(reason, kNotRegular);
+    const std::string temp = resolved + ".zo-tmp-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const std::size_t chunk = std::min<std::size_t>(bytes.size() - written, 1u << 20);
+    if (file == INVALID_HANDLE_VALUE) return Failure(reason, SystemReason(::GetLastError()));
+    DWORD error = 0;
+    for (std::size_t written = 0; error == 0 && written < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
         DWORD n = 0;
-        if (!::WriteFile(file, bytes.data() + written, static_cast<DWORD>(chunk), &n, nullptr) || n == 0) break;
+        if (!::WriteFile(file, bytes.data() + written, chunk, &n, nullptr)) error = ::GetLastError();
+        if (error == 0 && n == 0) error = ERROR_DISK_FULL;
         written += n;
     }
-    const bool ok = written == bytes.size() && ::FlushFileBuffers(file);
-    return ::CloseHandle(file) && ok;
+    if (error == 0 && !::FlushFileBuffers(file)) error = ::GetLastError();
+    if (!::CloseHandle(file) && error == 0) error = ::GetLastError();
+    if (error == 0 &&
+        !::MoveFileExA(temp.c_str(), resolved.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = ::GetLastError();
+    }
+    if (error != 0) {
+        ::DeleteFileA(temp.c_str());
+        return Failure(reason, SystemReason(error));
+    }
+    return true;
 }
 
-bool MoveOver(const std::string& from, const std::string& to) {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) {
+    if (IsFolder(resolved)) {
+        why = kNotRegular;
+        return nullptr;
+    }
+    std::FILE* file = resolved.empty() ? nullptr : std::fopen(resolved.c_str(), "rb");
+    if (file == nullptr) why = SystemReason(resolved.empty() ? ERROR_FILE_NOT_FOUND : ::GetLastError());
+    return file;
 }
 
-void RemoveQuietly(const std::string& path) { ::DeleteFileA(path.c_str()); }
-
-std::FILE* CreateForWriting(const std::string& path, bool /*privateFile*/) {
-    return std::fopen(path.c_str(), "wb");
+std::FILE* CreateRegularForWriting(const std::string& resolved, bool /*privateFile*/) {
+    if (IsFolder(resolved)) return nullptr;
+    return std::fopen(resolved.c_str(), "wb");
 }
 
 }  // namespace zo::files::os

@@ -12,12 +12,12 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host_headers)
 file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host_headers/nlohmann SYMBOLIC)
 
-# The Linux kinds of test, less the terminal front end's (curses, tmux) and the two files that start
-# zo_sim as a child process through POSIX calls (posix_spawn, popen of a shell command).
+# The Linux kinds of test, less the terminal front end's (curses, tmux) and the files that need POSIX
+# calls: zo_sim as a child process (posix_spawn, popen), resource limits, mounts and FIFOs.
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB ZO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${tests}/*_test.cpp)
 list(FILTER ZO_WIN_TEST_SOURCES EXCLUDE REGEX
-  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error)_test\\.cpp$")
+  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error|file_safety|scenario_full_disk|scenario_playback_limits)_test\\.cpp$")
 set(ZO_WIN_SCENARIO_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_SCENARIO_TESTS INCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
 set(ZO_WIN_UNIT_TESTS ${ZO_WIN_TEST_SOURCES})
