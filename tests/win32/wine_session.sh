@@ -60,14 +60,26 @@ end_pid() {
     kill -9 "$pid" 2>/dev/null || true
 }
 
+# The processes Wine started for this test's private prefix (services.exe, winedevice.exe ...). One
+# started while the server was being ended outlives it; the prefix is this build's own and the tests use it
+# one at a time, so whatever runs with it was started here.
+prefix_pids() {
+    local p
+    for p in /proc/[0-9]*; do
+        tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -1 | grep -qiE '\.exe$|/wine' || continue
+        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$ZO_PREFIX" && echo "${p#/proc/}"
+    done
+}
+
 teardown() {
     # Wine first, while its server is alive: it ends every process of the prefix, then itself.
     if [ -n "${named_pids[wineserver]:-}" ]; then
         WINEPREFIX="$ZO_PREFIX" wineserver -k 2>/dev/null || true
         for _ in $(seq 100); do kill -0 "${named_pids[wineserver]}" 2>/dev/null || break; sleep 0.1; done
     fi
-    local i
+    local i pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_pid "${pids[i]}"; done
+    for pid in $(prefix_pids); do kill -9 "$pid" 2>/dev/null; done
 }
 
 finish() {
@@ -106,6 +118,8 @@ start_desktop() {
     [ -x "$WINE64" ] || skip "Wine (wine64) is not installed"
     mkdir -p "$ZO_WORK"
     trap teardown EXIT
+    # A timeout's signal ends the test through its EXIT trap, so that nothing it started is left behind.
+    trap 'exit 143' TERM INT HUP
     WINEPREFIX="$ZO_PREFIX" wineserver -k 2>/dev/null || true
     local fifo="$ZO_WORK/displayfd"
     rm -f "$fifo"
