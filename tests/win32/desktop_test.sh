@@ -10,6 +10,10 @@ scenario=${1:?usage: desktop_test.sh typing-us|typing-de|macros|dialogs}
 ini() { tr -d '\r' <"$ZO_WORK/prog/_zo_keys.ini"; }
 ini_has() { ini | grep -qxF -- "$1"; }
 gone() { ! "$@"; }
+saved_as_mine() {
+    local name
+    name=$(ls "$ZO_WORK/prog/MACRO" | grep -ix 'mine.kma') && cmp -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA" "$ZO_WORK/prog/MACRO/$name"
+}
 
 # A definition file of our own, in Windows-1252 with CR LF lines, made current by the INI.
 # DELAY, when set, is the pause after each synthesized key.
@@ -124,10 +128,12 @@ macros() {
     dialog=$(x_window zo_keys.exe "Save As")
     xdotool windowactivate --sync "$dialog" 2>/dev/null
     sleep 0.5
-    xdotool type --delay 60 "mine.KMA"
+    # A bare name: the dialog adds the extension of the chosen filter.
+    xdotool type --delay 60 "mine"
     xdotool key Return
-    check "the dialog saves a copy of the recording in MACRO" \
-        wait_until 10 cmp -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA" "$ZO_WORK/prog/MACRO/mine.KMA"
+    # The system's dialog writes the extension in its own letter case; the program finds names case-blind.
+    check "the dialog saves a copy of the recording in MACRO, with the filter's extension added" \
+        wait_until 10 saved_as_mine
     check "the engine is on again once the dialog is closed (ST101)" wait_until 10 strip_has ST101
     click_into "$notepad_window" 200 200
     clear_notepad
@@ -137,7 +143,8 @@ macros() {
     with_held alt z
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
-    check "the saved macro is the last macro in the INI" ini_has 'LAST_MACRO=Z:'"${ZO_WORK//\//\\}"'\prog\MACRO\mine.KMA'
+    check "the saved macro is the last macro in the INI" \
+        bash -c "tr -d '\\r' <'$ZO_WORK/prog/_zo_keys.ini' | grep -qxiF -- 'LAST_MACRO=Z:${ZO_WORK//\//\\}\\prog\\MACRO\\mine.KMA'"
 }
 
 dialogs() {
