@@ -1,11 +1,15 @@
-// Lines of a definition or macro file: a carriage return ends a line, line feeds are dropped, and a line
-// keeps at most its first 4095 bytes. Bytes after the last carriage return are not a line.
+// Lines of a definition or macro file. In a file that holds a carriage return, a carriage return ends a
+// line and line feeds are dropped wherever they stand; a file that holds none (as editors on Linux write
+// them) has its lines ended by line feeds. Either way the bytes after the last line end are a last line
+// like the others (editors often write no final line end). A line keeps at most its first 4095 bytes.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/file_access.h"
+#include "base/text_encoding.h"
 
 namespace zo::files {
 
@@ -13,15 +17,30 @@ inline constexpr std::size_t kMaxFileLine = 4095;
 
 class LineReader {
   public:
-    // Reads from file, which must stay open while the reader is used.
-    explicit LineReader(InputFile& file) : file_(file) {}
+    enum class Encoding {
+        kWindows1252,  // the bytes as they are (macro files: the recorder writes Windows-1252)
+        kDetect,       // UTF-8 where the file is UTF-8 (see text_encoding.h), converted to Windows-1252
+    };
+    // Reads the whole file at once (a read error ends it as the end of the file would); the file may be
+    // closed afterwards.
+    explicit LineReader(InputFile& file, Encoding encoding = Encoding::kWindows1252);
     // The next line, without its end; false at the end of the file.
     bool Next(std::string& line);
 
+    // The line Next gave last, counted from 1.
+    std::size_t LineNumber() const { return lineNumber_; }
+    bool LineFeedEnded() const { return lineEnd_ == '\n'; }
+    bool FromUtf8() const { return fromUtf8_; }
+    // Characters of a UTF-8 file that Windows-1252 lacks; each stands in its line as a "?".
+    const std::vector<text::Unmapped>& Unmapped() const { return unmapped_; }
+
   private:
-    InputFile& file_;
-    char piece_[256];
-    std::size_t size_ = 0, at_ = 0;
+    std::string bytes_;
+    std::size_t at_ = 0;
+    std::size_t lineNumber_ = 0;
+    char lineEnd_ = '\r';
+    bool fromUtf8_ = false;
+    std::vector<text::Unmapped> unmapped_;
 };
 
 }  // namespace zo::files

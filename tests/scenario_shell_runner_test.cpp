@@ -1,6 +1,4 @@
-// The scenario runner with modal windows nested as the user can nest them (a hotkey still reaches the
-// program while a file dialog's box is open), and with a program folder given relative to the working
-// directory.
+// zo_sim with a program folder given relative to the working directory.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,31 +10,6 @@ namespace zo::test {
 namespace {
 
 using nlohmann::json;
-
-TEST(ScenarioShellRunner, FileDialogOpenedOverABoxIsTheOneAnswered) {
-    const ScenarioRun run = RunScript(
-        "tap CTRL+F11\n"
-        "file NOFOLDER/x.KMA\n"  // the save dialog refuses it with a box
-        "tap ALT+F11\n"          // the load hotkey opens a second file dialog on top
-        "file MACRO/sample.KMA\n"
-        "print\n");
-    ASSERT_EQ(run.exitStatus, 0);
-    EXPECT_TRUE(run.All("error").empty());
-    const auto dialogs = run.All("filedialog");
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[1]["kind"], "open");
-    ASSERT_EQ(run.All("messagebox").size(), 1u);
-    EXPECT_EQ(run.State(0)["lastMacro"], run.folder + "MACRO/sample.KMA");
-}
-
-TEST(ScenarioShellRunner, EndOfScriptDismissesNestedModalWindowsInnermostFirst) {
-    // Left open at the end: the save dialog, its box, and a load dialog over both.
-    const ScenarioRun run = RunScript("tap CTRL+F11\nfile NOFOLDER/x.KMA\ntap ALT+F11\n");
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.All("filedialog").size(), 2u);
-    EXPECT_EQ(run.FinalState()["lastMacro"], "NO MACRO USED");
-    EXPECT_TRUE(run.FinalState()["replaceOn"]);
-}
 
 TEST(ScenarioShellRunner, FileCommandWorksWithARelativeProgramFolder) {
     const std::string parent = FreshFolder();

@@ -34,6 +34,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern + "/";
         ini_ = dir_ + "_zo_keys.ini";
+        existing_ = dir_ + "data/";
+        fs::create_directories(existing_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -45,6 +47,7 @@ protected:
     }
 
     std::string dir_, ini_;
+    std::string existing_;  // a folder that exists, ending with "/"
 };
 
 constexpr std::string_view kDefaultFile =
@@ -97,15 +100,18 @@ TEST_F(ConfigFile, WithoutAFileHoldsTheDefaultsAndSavesEveryKey) {
 }
 
 TEST_F(ConfigFile, ReadsEveryKey) {
-    test::WriteFile(ini_,
-               "[DEFINITION]\n"
-               "FNAME1=A,a.kdf\nFNAME2=B\nFNAME3=C,c.kdf\nFNAME4=D,d.kdf\nFNAME5=E,e.kdf\nCURRENT=3\n"
-               "[zo_keys]\n"
-               "path=/data/zo/\nREPLACE_KEY=[CTRL][F5]\nRECORD_MACRO_KEY=[ALT][F1]\nPLAY_MACRO_KEY=[F2]\n"
-               "SAVE_MACRO_KEY=[SHIFT][F3]\nLOAD_MACRO_KEY=nothing\nLAST_MACRO=/data/zo/MACRO/x.KMA\n"
-               "DELAY=120\nCRSR_MODE=0\n");
+    test::WriteFile(
+        ini_,
+        "[DEFINITION]\n"
+        "FNAME1=A,a.kdf\nFNAME2=B\nFNAME3=C,c.kdf\nFNAME4=D,d.kdf\nFNAME5=E,e.kdf\nCURRENT=3\n"
+        "[zo_keys]\n"
+        "path=" +
+            existing_ +
+            "\nREPLACE_KEY=[CTRL][F5]\nRECORD_MACRO_KEY=[ALT][F1]\nPLAY_MACRO_KEY=[F2]\n"
+            "SAVE_MACRO_KEY=[SHIFT][F3]\nLOAD_MACRO_KEY=nothing\nLAST_MACRO=/data/zo/MACRO/x.KMA\n"
+            "DELAY=120\nCRSR_MODE=0\n");
     auto record = Loaded();
-    EXPECT_EQ(record->Path, "/data/zo/");
+    EXPECT_EQ(record->Path, existing_);
     EXPECT_EQ(record->ReplaceKey, "[CTRL][F5]");
     EXPECT_EQ(record->ReplaceHotkey, 0x0274);
     EXPECT_EQ(record->RecordMacroHotkey, 0x0470);
@@ -150,7 +156,9 @@ TEST_F(ConfigFile, LongValuesKeep254Bytes) {
     test::WriteFile(ini_, "[ZO_KEYS]\nPATH=" + longValue + "\nLAST_MACRO=" + longValue +
                          "\nREPLACE_KEY=" + longHotkey + "\n[DEFINITION]\nFNAME5=" + longValue + "\n");
     auto record = Loaded();
-    EXPECT_EQ(record->Path, std::string(254, 'v'));
+    // No such folder: this run uses the program's, and the file keeps what it held.
+    EXPECT_EQ(record->PathAsRead, std::string(254, 'v'));
+    EXPECT_EQ(record->Path, std::string(kProgramFolder));
     EXPECT_EQ(record->LastMacro, std::string(254, 'v'));
     EXPECT_EQ(record->FName[4], std::string(254, 'v'));
     EXPECT_EQ(record->ReplaceKey, longHotkey.substr(0, 254));
@@ -158,16 +166,35 @@ TEST_F(ConfigFile, LongValuesKeep254Bytes) {
 }
 
 TEST_F(ConfigFile, PathOfTheProgramFolderIsKeptForLaterRuns) {
-    Loaded("/first/place/").reset();
+    Loaded(existing_).reset();
     auto moved = Loaded("/moved/elsewhere/");
-    EXPECT_EQ(moved->Path, "/first/place/");
+    EXPECT_EQ(moved->Path, existing_);
+    EXPECT_FALSE(moved->PathFellBack);
+    moved.reset();
 
     test::WriteFile(ini_, "[ZO_KEYS]\nPATH=\n");
     EXPECT_EQ(Loaded()->Path, "");
     test::WriteFile(ini_, "[ZO_KEYS]\nPATH = ??? \n");
     EXPECT_EQ(Loaded()->Path, kProgramFolder);
     test::WriteFile(ini_, "[ZO_KEYS]\nPATH=????\n");
-    EXPECT_EQ(Loaded()->Path, "????");
+    EXPECT_EQ(Loaded()->Path, std::string(kProgramFolder));
+}
+
+// A copied or moved program folder whose stored PATH is gone: this run takes the program's folder, and
+// PATH goes back to the file as it was read, so that moving the folder back restores everything.
+TEST_F(ConfigFile, PathNamingAFolderThatIsGoneFallsBackForThisRunOnly) {
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH=/gone/for/good/\n");
+    auto record = Loaded();
+    EXPECT_EQ(record->Path, std::string(kProgramFolder));
+    EXPECT_TRUE(record->PathFellBack);
+    EXPECT_EQ(record->PathAsRead, "/gone/for/good/");
+    record.reset();
+    EXPECT_NE(ReadBytes(ini_).find("PATH=/gone/for/good/\n"), std::string::npos) << ReadBytes(ini_);
+
+    // A folder that exists is used as it stands, also without its final "/".
+    const std::string noSlash = existing_.substr(0, existing_.size() - 1);
+    test::WriteFile(ini_, "[ZO_KEYS]\nPATH=" + noSlash + "\n");
+    EXPECT_EQ(Loaded()->Path, noSlash);
 }
 
 // Comments, blank lines, foreign keys and sections, spelling and spacing survive a run byte for byte;

@@ -371,9 +371,8 @@ TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
     EXPECT_TRUE(session.WaitFor("\xE2\x9C\x93 Sleep => Replace + Macros"));
     session.Keys({"s"});  // Status: the View dialog
     EXPECT_TRUE(session.WaitFor("No Replace done yet"));
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
     session.Keys({"Escape"});
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     session.Keys({"M-m"});  // a pop-up by its underlined letter
     EXPECT_TRUE(session.WaitFor("Recording"));
     session.Keys({"Escape"});
@@ -391,10 +390,10 @@ TEST_F(TerminalFrontEndTest, MouseOpensTheMenuChoosesAnItemAndPressesAButton) {
     ASSERT_TRUE(Ready(session));
     ASSERT_TRUE(session.ClickOn("ZO", 1));  // the title on the menu bar, under the caption
     EXPECT_TRUE(session.WaitFor("Preferences"));
-    ASSERT_TRUE(session.ClickOn("Status", 2));  // the pop-up lies over the strip's lamp of that name
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    ASSERT_TRUE(session.ClickOn("Status   ", 2));  // the pop-up item (it lies over the lamp of that name)
+    EXPECT_TRUE(session.WaitFor("No Replace done yet"));
     ASSERT_TRUE(session.ClickOn("\xE2\x94\x82 Ok \xE2\x94\x82", 2, 2));  // the View dialog's tall button
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     // The keyboard goes on as before.
     session.Type("inc ");
     EXPECT_TRUE(session.WaitFor("#include <>"));
@@ -475,9 +474,9 @@ TEST_F(TerminalFrontEndTest, TooSmallTerminalSaysSoAndResizingRedraws) {
     EXPECT_TRUE(session.WaitFor("[ 000 ]"));
     // A dialog taller than the terminal folds its empty rows away and still shows its foot.
     session.Keys({"F10", "s"});
-    EXPECT_TRUE(session.WaitFor("Everything OK"));
+    EXPECT_TRUE(session.WaitFor("No Replace done yet"));
     session.Keys({"Escape"});
-    EXPECT_TRUE(session.WaitForNo("Everything OK"));
+    EXPECT_TRUE(session.WaitForNo("No Replace done yet"));
     CloseCleanly(session);
 }
 
@@ -511,5 +510,220 @@ TEST(TerminalMain, WithoutATerminalItExplainsAndExitsWithStatus2) {
     EXPECT_NE(output.find("not a terminal"), std::string::npos) << output;
 }
 
+// What a new user meets. A rebuild (the sample lay-down the build runs over the program folder) keeps
+// what the user changed and lays down only what is missing.
+TEST_F(TerminalFrontEndTest, RebuildKeepsTheUsersFilesAndLaysDownOnlyMissingSamples) {
+    const std::string mine = "Kind regards from me\r\n";
+    TerminalSession session("", "", [&mine](const fs::path& folder) {
+        std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary | std::ios::app) << "mine=Mine![CR]\r\n";
+        std::ofstream(folder / "MACRO" / "sample.KMA", std::ios::binary) << mine;
+        fs::remove(folder / "DEF" / "db.kdf");
+        const std::string layDown = "cmake -DSOURCE=" + Quoted(std::string(ZO_SOURCE_DIR) + "/data") +
+                                    " -DDEST=" + Quoted(folder.string()) + " -P " +
+                                    Quoted(std::string(ZO_SOURCE_DIR) + "/scripts/lay_down_samples.cmake");
+        ASSERT_EQ(std::system(layDown.c_str()), 0);
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Type("mine ");
+    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82Mine!"));
+    EXPECT_EQ(ReadFile(session.Folder() / "MACRO" / "sample.KMA"), mine);
+    EXPECT_EQ(ReadFile(session.Folder() / "DEF" / "db.kdf"),
+              ReadFile(fs::path(ZO_SOURCE_DIR) / "data/DEF/db.kdf"));
+    EXPECT_FALSE(ReadFile(session.Folder() / "zo_keys.md").empty());
+    CloseCleanly(session);
+}
+
+// A definition file as an editor on Linux writes it: line feeds only, no final line end, UTF-8.
+TEST_F(TerminalFrontEndTest, DefinitionFileWithLineFeedsAndUtf8Expands) {
+    TerminalSession session("--layout de", "", [](const fs::path& folder) {
+        std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary)
+            << "; mine\ninc=#include <[CRSR]>\ngr=Gr\xC3\xBC\xC3\x9F"
+               "e aus K\xC3\xB6ln";
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Type("gr ");
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82Gr\xC3\xBC\xC3\x9F"
+                        "e aus K\xC3\xB6ln"));
+    CloseCleanly(session);
+}
+
+// Save as "greet" keeps MACRO/greet.KMA, which "$$greet" then plays.
+TEST_F(TerminalFrontEndTest, SaveAddsTheMacroExtensionSoThatDollarNamePlaysIt) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"S-F11"});
+    EXPECT_TRUE(session.WaitFor("[ST111] ZO Keys"));
+    session.Type("hi");
+    session.Keys({"S-F11"});
+    EXPECT_TRUE(session.WaitFor("[ST101] ZO Keys"));
+    session.Keys({"C-F11"});
+    EXPECT_TRUE(session.WaitFor("Save As"));
+    session.Type("greet");
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("Save As"));
+    EXPECT_TRUE(fs::exists(session.Folder() / "MACRO" / "greet.KMA"));
+    EXPECT_FALSE(fs::exists(session.Folder() / "MACRO" / "greet"));
+    EXPECT_TRUE(session.WaitFor("F11 plays greet.KMA"));
+    session.Type(" $$greet ");
+    EXPECT_TRUE(session.WaitFor("\xE2\x94\x82hi hi"));
+    CloseCleanly(session);
+}
+
+// An error is shown where the user looks, with what the program knows besides the stored text.
+TEST_F(TerminalFrontEndTest, ErrorOfAnExpansionShowsOnTheScreen) {
+    TerminalSession session("", "", [](const fs::path& folder) {
+        std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary) << "bad=x[NOPE]y\r\n";
+    });
+    ASSERT_TRUE(Ready(session));
+    EXPECT_TRUE(session.WaitFor("Status: Everything OK"));
+    session.Type("bad ");
+    EXPECT_TRUE(session.WaitFor("Error: [] command unknown ([NOPE] in the expansion of bad)"));
+    // The foot line says it too, in red.
+    EXPECT_TRUE(session.WaitUntil(
+        [](const std::string& s) {
+            const std::size_t foot = s.rfind("[] command unknown");
+            return foot != std::string::npos && s.rfind("\x1b[", foot) != std::string::npos &&
+                   s.find("31", s.rfind("\x1b[", foot)) < foot;
+        },
+        "the error in red on the foot line", true));
+    CloseCleanly(session);
+}
+
+// Sleep shows in the caption; the foot line names the keys of what is open.
+TEST_F(TerminalFrontEndTest, SleepShowsInTheCaptionAndTheFootLineFollowsWhatIsOpen) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    EXPECT_TRUE(session.WaitFor("DEF CPP (cpp.kdf)"));
+    EXPECT_TRUE(session.WaitFor("Try it: type inc and a space"));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("Esc leaves the menu"));
+    session.Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});  // Sleep
+    EXPECT_TRUE(session.WaitFor("ZO Keys (asleep)"));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    EXPECT_TRUE(session.WaitFor("Tab next field"));
+    EXPECT_EQ(session.Screen().find("F10 menu"), std::string::npos) << session.Screen();
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    session.Keys({"F10", "Down", "Down", "Down", "Down", "Down", "Enter"});
+    EXPECT_TRUE(session.WaitForNo("(asleep)"));
+    CloseCleanly(session);
+}
+
+// Ctrl+C is the application's (copy), in a dialog and during a recording alike; Ctrl+Q closes, and the
+// recording is stopped and kept.
+TEST_F(TerminalFrontEndTest, CtrlCReachesTheApplicationAndCtrlQKeepsTheRecording) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    session.Keys({"C-c"});
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Fast mode"));
+    session.Keys({"S-F11"});
+    EXPECT_TRUE(session.WaitFor("[ST111] ZO Keys"));
+    session.Type("ab");
+    session.Keys({"C-c"});
+    EXPECT_TRUE(session.WaitFor("[CTRL+]"));  // the strip shows the last recorded key
+    session.Keys({"C-q"});
+    EXPECT_EQ(session.ExitStatus(), 0);
+    const std::string recorded = ReadFile(session.Folder() / "MACRO" / "_ZO_KNEW.KMA");
+    EXPECT_NE(recorded.find("ab"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("[CTRL+]"), std::string::npos) << recorded;
+    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("_ZO_KNEW.KMA"), std::string::npos);
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+// Escape and Ctrl+Q sent at once are two keys: the menu closes, then the program.
+TEST_F(TerminalFrontEndTest, EscapeAndCtrlQInOneReadAreTwoKeys) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("Esc leaves the menu"));
+    session.Keys({"Escape", "C-q"});
+    EXPECT_EQ(session.ExitStatus(), 0);
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+// Help shows the manual in a viewer that scrolls; leaving it gives the screen back.
+TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
+    TerminalSession session("", "", [](const fs::path& folder) {
+        fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"M-h"});
+    EXPECT_TRUE(session.WaitFor("Help: zo_keys.md"));
+    EXPECT_TRUE(session.WaitFor("First steps"));
+    EXPECT_TRUE(session.WaitFor("Esc or q leaves help"));
+    session.Keys({"End"});
+    EXPECT_TRUE(session.WaitFor("--help prints the usage"));
+    EXPECT_TRUE(session.WaitForNo("First steps"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
+    session.Type("inc ");
+    EXPECT_TRUE(session.WaitFor("#include <>"));
+    CloseCleanly(session);
+}
+
+// A hotkey without brackets is questioned; No goes back to its field, where the corrected text is typed.
+TEST_F(TerminalFrontEndTest, PreferencesAsksAboutAHotkeyThatNamesNoKey) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "p"});
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F12]"));
+    session.Keys({"BTab", "BTab", "BTab", "BTab"});
+    session.Type("F9");
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitFor("names no key"));
+    session.Keys({"n"});
+    EXPECT_TRUE(session.WaitForNo("names no key"));
+    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    session.Type("[F9]");  // the field was given the focus back, its text selected
+    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
+    session.Keys({"Enter"});
+    EXPECT_TRUE(session.WaitForNo("Fast mode"));
+    session.Keys({"F9"});
+    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    CloseCleanly(session);
+}
+
+// The "PAUSE" box has no owner window: the menu still works while it waits, and the expansion goes on.
+TEST_F(TerminalFrontEndTest, MenuWorksWhileThePauseBoxWaits) {
+    TerminalSession session("", "", [](const fs::path& folder) {
+        std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary) << "pp=ab[PAUSE]cd\r\n";
+        std::ofstream(folder / "DEF" / "basic.kdf", std::ios::binary) << "x=from basic\r\n";
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Type("pp ");
+    EXPECT_TRUE(session.WaitFor("PAUSE"));
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    session.Keys({"F10", "Down", "Enter"});  // DEF File 2: BASIC
+    EXPECT_TRUE(session.WaitFor("DEF BASIC (basic.kdf)"));
+    session.Keys({"Enter"});  // the box's OK
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "abcd"));
+    session.Type(" x ");
+    EXPECT_TRUE(session.WaitFor("abcd from basic"));
+    CloseCleanly(session);
+}
+
+TEST(TerminalMain, HelpOptionPrintsTheUsageAndExitsWithStatus0) {
+    const auto run = [](const std::string& arguments, std::string& output) {
+        FILE* pipe = popen((Quoted(BinDir() + "/zo_keys") + " " + arguments + " 2>/dev/null").c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string usage, wrong;
+    EXPECT_EQ(run("--help < /dev/null", usage), 0);
+    EXPECT_NE(usage.find("usage: zo_keys"), std::string::npos) << usage;
+    EXPECT_EQ(run("--no-such-option < /dev/null", wrong), 2);
+    EXPECT_EQ(wrong, "") << "a wrong option is reported on standard error";
+}
 }  // namespace
 }  // namespace zo

@@ -15,7 +15,9 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/dialog_view.h"
+#include "platform/terminal/curses_screen.h"
 #include "platform/terminal/file_dialog_view.h"
+#include "platform/terminal/help_view.h"
 #include "platform/terminal/main_screen.h"
 #include "platform/terminal/menu_view.h"
 #include "platform/terminal/message_box_view.h"
@@ -523,6 +525,81 @@ TEST(TerminalGeometry, DialogUnitsBecomeCells) {
     EXPECT_EQ(client(*res::FindDialogTemplate("PREF")), (std::vector<int>{0, 0, 66, 28}));
     const res::DialogTemplate sized{"S", "S", "", 8, 0, 0, {{K::Edit, 1, "", 8, 8, 40, 12, 0}}};
     EXPECT_EQ(client(sized), (std::vector<int>{0, 0, 13, 3}));
+}
+
+// --- The help viewer and what the screen keeps in sight --------------------------------------------------
+
+TEST(TerminalHelpView, ShowsHeadingsWrapsLongLinesAndScrolls) {
+    const fs::path manual = fs::temp_directory_path() / ("zo_help_" + std::to_string(::getpid()) + ".md");
+    {
+        std::ofstream out(manual);
+        out << "# The manual\n\n## First steps\n";
+        out << "A line long enough to be wrapped at the width of the viewer, which is narrow here.\n";
+        for (int i = 0; i < 40; ++i) out << "line " << i << "\n";
+        out << "## Last heading\n";
+    }
+    HelpView view(manual.string());
+    CellGrid grid(40, 12);
+    view.Draw(grid);
+    const At heading = Find(grid, U"First steps");
+    ASSERT_GE(heading.x, 0);
+    EXPECT_NE(grid.At(heading.x, heading.y).attrs & attr::kBold, 0);
+    EXPECT_EQ(Find(grid, U"## ").x, -1) << "the marks of a heading are not shown";
+    EXPECT_GE(Find(grid, U"narrow here.").x, 0) << "the wrapped rest stands on a row of its own";
+    TermKey end;
+    end.code = KeyCode::End;
+    EXPECT_EQ(view.HandleKey(end), HelpView::Outcome::Used);
+    CellGrid bottom(40, 12);
+    view.Draw(bottom);
+    EXPECT_GE(Find(bottom, U"Last heading").x, 0);
+    EXPECT_EQ(Find(bottom, U"First steps").x, -1);
+    TermKey f11;
+    f11.code = KeyCode::Function;
+    f11.fn = 11;
+    EXPECT_EQ(view.HandleKey(f11), HelpView::Outcome::NotMine);
+    TermKey q;
+    q.ch = U'q';
+    EXPECT_EQ(view.HandleKey(q), HelpView::Outcome::Close);
+    fs::remove(manual);
+
+    HelpView missing("/no/such/zo_keys.md");
+    CellGrid grid2(60, 12);
+    missing.Draw(grid2);
+    EXPECT_GE(Find(grid2, U"The manual cannot be read").x, 0);
+}
+
+TEST(TerminalKeys, EscapeGivesAltOnlyToTheKeyAUserHoldsAltWith) {
+    TermKey letter;
+    letter.ch = U'k';
+    TermKey ctrlQ;
+    ctrlQ.ch = U'q';
+    ctrlQ.ctrl = true;
+    TermKey escape;
+    escape.code = KeyCode::Escape;
+    TermKey left;
+    left.code = KeyCode::Left;
+    EXPECT_TRUE(TakesAltFromEscape(letter));
+    EXPECT_TRUE(TakesAltFromEscape(left));
+    EXPECT_FALSE(TakesAltFromEscape(ctrlQ));
+    EXPECT_FALSE(TakesAltFromEscape(escape));
+}
+
+TEST(TerminalDialogView, PathStaticKeepsTheEndOfALongPath) {
+    res::DialogTemplate t{"PATHS", "Paths", "MS Sans Serif", 8, 120, 40, {}};
+    t.controls.push_back({K::Static, 5, "", 4, 4, 80, 12, res::style::kCentred | res::style::kPathEllipsis});
+    t.controls.push_back({K::Static, 6, "", 4, 20, 80, 12, res::style::kCentred});
+    ui::Dialog dialog(nullptr, t);
+    const std::string path = "/home/ann/projects/zo_keys/build/release/bin/MACRO/greet.KMA";
+    dialog.ControlById(5)->SetText(path);
+    dialog.ControlById(6)->SetText(path);
+    DialogView view(dialog);
+    CellGrid grid(80, 12);
+    int x = -1, y = -1;
+    view.Draw(grid, x, y);
+    const At tail = Find(grid, U"/MACRO/greet.KMA");
+    ASSERT_GE(tail.x, 0);
+    EXPECT_GE(Find(grid, U"...").x, 0);
+    EXPECT_GE(Find(grid, U"/home/ann", tail.y + 1).x, 0) << "a plain static keeps its start";
 }
 
 }  // namespace

@@ -222,5 +222,44 @@ TEST_F(WindowFileDialog, ListsTheChosenFilter) {
     EXPECT_EQ(request.FilterIndex(), 2);
 }
 
+// A save adds the filter's extension to a bare name, so that the file is found by what looks for *.KMA;
+// and since the name then names an existing file, the overwrite question is asked about that file.
+TEST_F(WindowFileDialog, SaveAddsTheFiltersExtensionToANameWithoutOne) {
+    struct Case {
+        std::string answer, filter;
+        int filterIndex;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"greet", kFilter, 0, "greet.KMA"},
+        {"greet", kFilter, 1, "greet.KMA"},  // ALL (*.*) names none: the first that does
+        {"greet.txt", kFilter, 0, "greet.txt"},
+        {"greet.", kFilter, 0, "greet."},
+        {"SUB/greet", kFilter, 0, "SUB/greet.KMA"},
+        {"greet", "ALL|*.*|", 0, "greet"},
+        {"greet", "TEXT|*.TXT;*.KMA|", 0, "greet.TXT"},
+    };
+    for (const Case& c : cases) {
+        ui::FileDialogRequest request(FileDialogKind::Save, 0, dir_.string(), c.filter, ui::ofn::kSaveFixed);
+        request.SetFilterIndex(c.filterIndex);
+        EXPECT_EQ(request.Answer(c.answer), FileAnswer::Accepted) << c.answer;
+        EXPECT_EQ(request.Path(), In(c.saved)) << c.answer << " with " << c.filter;
+    }
+    // An open takes the name as it stands.
+    ui::FileDialogRequest open(FileDialogKind::Open, 0, dir_.string(), kFilter, ui::ofn::kOpenFixed);
+    EXPECT_EQ(open.Answer("A"), FileAnswer::Accepted);
+    EXPECT_EQ(open.Path(), In("A"));
+
+    std::string path;
+    Steps({[&] { EXPECT_EQ(frontEnd_.AnswerFile("A"), FileAnswer::Accepted); },
+           [&] {
+               ASSERT_TRUE(desk_.MessageBoxOpen());  // A.KMA exists: Replace?
+               desk_.AnswerMessageBox(6);
+           }});
+    EXPECT_TRUE(ui::AskSaveFileName(nullptr, kFilter, path, dir_.string(), ui::ofn::kOverwritePrompt));
+    EXPECT_EQ(path, In("A.KMA"));
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace zo

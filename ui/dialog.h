@@ -41,6 +41,16 @@ class Dialog {
     // A control's notification, e.g. kNotifySelectionChange from a list or combo box.
     virtual void OnNotify(int /*id*/, int /*code*/) {}
 
+    // Asks the front end to put the focus on the control with this id (a field the user must look at
+    // again); the front end takes the request once.
+    void RequestFocus(int id) { focusRequest_ = id; }
+    int TakeFocusRequest() {
+        const int id = focusRequest_;
+        focusRequest_ = -1;
+        return id;
+    }
+    int FocusRequest() const { return focusRequest_; }
+
     // Ends the modal loop with result; the first call wins until the next Execute.
     void EndDialog(int result);
     bool Ended() const { return ended_; }
@@ -57,6 +67,7 @@ class Dialog {
     std::vector<std::unique_ptr<Control>> controls_;
     bool ended_ = false;
     int result_ = 0;
+    int focusRequest_ = -1;
 };
 
 }  // namespace zo::ui

@@ -123,6 +123,30 @@ void FileDialogRequest::SetFilterIndex(int index) {
     if (index >= 0 && index < static_cast<int>(filters_.size())) filterIndex_ = index;
 }
 
+namespace {
+
+// "KMA" of the pattern "*.KMA"; empty for "*.*", "*" or a pattern with wildcards in its extension.
+std::string ExtensionOfPattern(const std::string& patterns) {
+    const std::string first = Trimmed(patterns.substr(0, patterns.find(';')));
+    if (!first.starts_with("*.")) return {};
+    const std::string extension = first.substr(2);
+    if (extension.empty() || extension.find_first_of("*?./\\") != std::string::npos) return {};
+    return extension;
+}
+
+}  // namespace
+
+std::string FileDialogRequest::DefaultExtension() const {
+    if (filters_.empty()) return {};
+    const std::string chosen = ExtensionOfPattern(filters_[static_cast<std::size_t>(filterIndex_)].pattern);
+    if (!chosen.empty()) return chosen;
+    for (const FileFilter& filter : filters_) {
+        const std::string extension = ExtensionOfPattern(filter.pattern);
+        if (!extension.empty()) return extension;
+    }
+    return {};
+}
+
 std::vector<std::string> FileDialogRequest::ListFiles() const {
     std::vector<std::string> names;
     if (filters_.empty()) return files::ListMatching(folder_, "*.*");
@@ -157,10 +181,15 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
         ~Reset() { flag = false; }
     } reset{answering_};
 
-    const std::string full = MakeFull(folder_, name);
+    std::string full = MakeFull(folder_, name);
     if (files::IsDirectory(full)) {
         folder_ = full;
         return FileAnswer::FolderChanged;
+    }
+    // "greet" is kept as "greet.KMA", where the play hotkey, "$$greet" and the Load dialog find it.
+    if (kind_ == FileDialogKind::Save && LastPart(full).find('.') == std::string::npos &&
+        !DefaultExtension().empty()) {
+        full += "." + DefaultExtension();
     }
     if (LastPart(full).find_first_of("*?") != std::string::npos) {
         return Refuse(name, "The file name is not valid.\nPlease use a different file name.");

@@ -49,11 +49,16 @@ class FileDialogRequest {
     unsigned Flags() const { return flags_; }
     int FilterIndex() const { return filterIndex_; }
     void SetFilterIndex(int index);
+    // The extension (without its dot) a save adds to a name that has none: the chosen filter's, when it
+    // names one ("*.KMA"), else the first filter's that does; empty when no filter names one. What Qt
+    // takes as its default suffix and Win32 as lpstrDefExt.
+    std::string DefaultExtension() const;
     // Regular files of Folder() that match the chosen filter, in name order.
     std::vector<std::string> ListFiles() const;
 
-    // The user's answer: a name relative to Folder() or a full path. The checks of the flags run here;
-    // a refusal shows the platform's message box. An answer while the dialog is done changes nothing.
+    // The user's answer: a name relative to Folder() or a full path. A save adds DefaultExtension() to a
+    // file name without one. The checks of the flags run here; a refusal shows the platform's message
+    // box. An answer while the dialog is done changes nothing.
     FileAnswer Answer(const std::string& name);
     void Cancel();
 

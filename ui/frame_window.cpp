@@ -70,6 +70,13 @@ void FrameWindow::SetFrameIcon(const std::string& iconName) {
     NeedsRepaint();
 }
 
+void FrameWindow::SetChrome(Chrome chrome) {
+    if (chrome == chrome_) return;
+    chrome_ = std::move(chrome);
+    chromeChanged_ = true;
+    NeedsRepaint();
+}
+
 void FrameWindow::InvalidateFrame() {
     frameInvalid_ = true;
     NeedsRepaint();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "services/frame_view.h"
+#include "ui/chrome.h"
 #include "ui/menu.h"
 #include "ui/window.h"
 
@@ -43,7 +44,12 @@ class FrameWindow : public Window, public FrameView {
     // Paints the client strip on what the front end draws on.
     void PaintClient(PaintContext& context);
 
+    // What the front end shows around the frame (status, sleep, current files, hint); set by the program.
+    const Chrome& GetChrome() const { return chrome_; }
+    void SetChrome(Chrome chrome);
+
     // Each returns whether the thing changed since the last call, and clears it.
+    bool TakeChromeChanged() { return Take(chromeChanged_); }
     bool TakeFrameInvalid() { return Take(frameInvalid_); }
     bool TakeClientInvalid() { return Take(clientInvalid_); }
     bool TakeMenuChanged() { return Take(menuChanged_); }
@@ -68,7 +74,8 @@ class FrameWindow : public Window, public FrameView {
     Window* client_ = nullptr;
     Menu menu_;
     std::string iconName_;
-    bool frameInvalid_ = false, clientInvalid_ = false, menuChanged_ = false;
+    Chrome chrome_;
+    bool frameInvalid_ = false, clientInvalid_ = false, menuChanged_ = false, chromeChanged_ = false;
 };
 
 }  // namespace zo::ui

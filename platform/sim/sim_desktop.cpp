@@ -184,8 +184,9 @@ void SimDesktop::Record(DesktopEvent event) {
     if (listener_) listener_(events_.back());
 }
 
-int SimDesktop::ShowBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) {
-    DesktopEvent event{DesktopEvent::Kind::MessageBox, style, text, caption};
+int SimDesktop::ShowBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                        unsigned style) {
+    DesktopEvent event{DesktopEvent::Kind::MessageBox, style, text, caption, owner};
     Record(event);
     if (!idle_ && hands_.empty()) return 1;
     openBoxes_.push_back({event, 0});

@@ -26,6 +26,7 @@ struct DesktopEvent {
     unsigned number = 0;  // beep type, box style, help command
     std::string text;     // box text, help file
     std::string caption;  // box caption
+    WindowHandle owner = 0;  // box: its owner window; 0, a box of its own that leaves the frame usable
 };
 
 class SimDesktop : public KeyboardHooks,

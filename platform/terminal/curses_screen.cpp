@@ -408,6 +408,11 @@ std::optional<TermInput> CursesScreen::ReadOne(int timeoutMs) {
     return *key;
 }
 
+bool TakesAltFromEscape(const TermKey& key) {
+    if (key.code == KeyCode::Escape || key.code == KeyCode::Resize) return false;
+    return !(key.code == KeyCode::Char && key.ctrl);
+}
+
 std::optional<TermInput> CursesScreen::Read(int timeoutMs) {
     if (pending_) {
         std::optional<TermInput> input = std::move(pending_);
@@ -419,11 +424,13 @@ std::optional<TermInput> CursesScreen::Read(int timeoutMs) {
     if (key == nullptr || key->code != KeyCode::Escape || !key->Plain()) return input;
     std::optional<TermInput> next = ReadOne(0);
     if (!next) return input;
-    if (TermKey* nextKey = std::get_if<TermKey>(&*next)) {
+    TermKey* nextKey = std::get_if<TermKey>(&*next);
+    if (nextKey != nullptr && TakesAltFromEscape(*nextKey)) {
         nextKey->alt = true;
         return next;
     }
-    // A mouse event is no key held with Alt: the Escape stands alone, the event comes next.
+    // A mouse event, a second Escape or a Control key is no key held with Alt: the user pressed two
+    // keys quickly (Escape, then Ctrl+Q must close the program). The Escape stands alone; the other next.
     pending_ = std::move(next);
     return input;
 }

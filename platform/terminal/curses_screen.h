@@ -10,6 +10,10 @@
 
 namespace zo::term {
 
+// Whether a key that follows an Escape at once is that key held with Alt, as terminals send Alt: a
+// character or a special key is; a second Escape or a Control character is a key of its own.
+bool TakesAltFromEscape(const TermKey& key);
+
 class CursesScreen {
   public:
     CursesScreen() = default;
@@ -32,7 +36,8 @@ class CursesScreen {
     void Beep();
 
     // Waits at most timeoutMs for a key or a mouse event of the left button (where the terminal reports
-    // the mouse). Escape followed at once by a key is that key with Alt held, as terminals send Alt.
+    // the mouse). Escape followed at once by a key is that key with Alt held, as terminals send Alt
+    // (see TakesAltFromEscape).
     // nullopt on time-out, on a signal, on a mouse event of another kind, or when the terminal is gone
     // (see HungUp).
     std::optional<TermInput> Read(int timeoutMs);

@@ -5,6 +5,7 @@
 
 #include "base/cp1252.h"
 #include "platform/terminal/main_screen.h"
+#include "ui/chrome.h"
 #include "ui/dialog.h"
 
 namespace zo::term {
@@ -315,42 +316,26 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
     }
 }
 
+void DialogView::TakeFocusRequest() {
+    const int id = dialog_.TakeFocusRequest();
+    if (id < 0) return;
+    for (std::size_t i = 0; i < focusable_.size(); ++i) {
+        if (focusable_[i]->Id() == id) FocusOn(static_cast<int>(i));
+    }
+}
+
 bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
     rejected = false;
+    TakeFocusRequest();
     if (key.code == KeyCode::Function) return false;
     ui::Control* control = Focused();
     if (dropped_ && control != nullptr && control->Kind() == K::ComboBox) return DropDownKey(*control, key);
-
-    if (key.code == KeyCode::Escape) {
-        Press(ctl::kCancel);
-        return true;
-    }
-    if (key.code == KeyCode::Tab) {
-        MoveFocus(key.shift ? -1 : 1);
-        return true;
-    }
-    if (key.code == KeyCode::Enter) {
-        // Enter presses the focused push button, else the default one.
-        Press(control != nullptr && IsButton(control->Kind()) ? control->Id() : dialog_.DefaultButtonId());
-        return true;
-    }
+    if (DialogKey(key, control)) return true;
     if (control == nullptr) return true;
 
-    const K kind = control->Kind();
     const bool space = key.code == KeyCode::Char && key.ch == U' ' && !key.ctrl && !key.alt;
-    switch (kind) {
-        case K::Edit: {
-            std::string text = control->Text();
-            bool changed = false;
-            const bool readOnly = (control->tmpl.style & res::style::kReadOnly) != 0;
-            if (edits_[control].HandleKey(key, text, control->TextLimit(), readOnly, changed, rejected)) {
-                if (changed) control->SetText(text);
-                return true;
-            }
-            if (key.code == KeyCode::Up) MoveFocus(-1);
-            if (key.code == KeyCode::Down) MoveFocus(1);
-            return true;
-        }
+    switch (control->Kind()) {
+        case K::Edit: EditKey(*control, key, rejected); break;
         case K::ComboBox:
             if (space || (key.code == KeyCode::Down && key.alt)) {
                 if (control->Items().empty()) return true;
@@ -359,62 +344,74 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
                 return true;
             }
             ListKey(*control, key);
-            return true;
-        case K::ListBox:
-            ListKey(*control, key);
-            return true;
-        case K::MultiLineEdit: {
-            int& top = TopOf(*control);
-            int& left = lefts_[control];
-            const int page = std::max(1, CellsOf(control->tmpl).height - 3);
-            switch (key.code) {
-                case KeyCode::Up:
-                    top = std::max(0, top - 1);
-                    break;
-                case KeyCode::Down:
-                    ++top;
-                    break;
-                case KeyCode::PageUp:
-                    top = std::max(0, top - page);
-                    break;
-                case KeyCode::PageDown:
-                    top += page;
-                    break;
-                case KeyCode::Home:
-                    top = left = 0;
-                    break;
-                case KeyCode::Left:
-                    left = std::max(0, left - 1);
-                    break;
-                case KeyCode::Right:
-                    ++left;
-                    break;
-                default:
-                    break;
-            }
-            return true;
-        }
+            break;
+        case K::ListBox: ListKey(*control, key); break;
+        case K::MultiLineEdit: ScrollKey(*control, key); break;
         case K::CheckBox:
             if (space) {
                 control->SetChecked(!control->Checked());
-            } else if (key.code == KeyCode::Up || key.code == KeyCode::Left) {
-                MoveFocus(-1);
-            } else if (key.code == KeyCode::Down || key.code == KeyCode::Right) {
-                MoveFocus(1);
+            } else {
+                ArrowMovesFocus(key);
             }
-            return true;
+            break;
         case K::PushButton:
         case K::DefaultPushButton:
             if (space) {
                 Press(control->Id());
-            } else if (key.code == KeyCode::Up || key.code == KeyCode::Left) {
-                MoveFocus(-1);
-            } else if (key.code == KeyCode::Down || key.code == KeyCode::Right) {
-                MoveFocus(1);
+            } else {
+                ArrowMovesFocus(key);
             }
+            break;
+        default: break;
+    }
+    return true;
+}
+
+bool DialogView::DialogKey(const TermKey& key, const ui::Control* control) {
+    switch (key.code) {
+        case KeyCode::Escape: Press(ctl::kCancel); return true;
+        case KeyCode::Tab: MoveFocus(key.shift ? -1 : 1); return true;
+        case KeyCode::Enter:
+            // Enter presses the focused push button, else the default one.
+            Press(control != nullptr && IsButton(control->Kind()) ? control->Id() : dialog_.DefaultButtonId());
             return true;
-        default:
-            return true;
+        default: return false;
+    }
+}
+
+void DialogView::EditKey(ui::Control& control, const TermKey& key, bool& rejected) {
+    std::string text = control.Text();
+    bool changed = false;
+    const bool readOnly = (control.tmpl.style & res::style::kReadOnly) != 0;
+    if (edits_[&control].HandleKey(key, text, control.TextLimit(), readOnly, changed, rejected)) {
+        if (changed) control.SetText(text);
+        return;
+    }
+    if (key.code == KeyCode::Up) MoveFocus(-1);
+    if (key.code == KeyCode::Down) MoveFocus(1);
+}
+
+void DialogView::ScrollKey(ui::Control& control, const TermKey& key) {
+    int& top = TopOf(control);
+    int& left = lefts_[&control];
+    const int page = std::max(1, CellsOf(control.tmpl).height - 3);
+    switch (key.code) {
+        case KeyCode::Up: top = std::max(0, top - 1); break;
+        case KeyCode::Down: ++top; break;
+        case KeyCode::PageUp: top = std::max(0, top - page); break;
+        case KeyCode::PageDown: top += page; break;
+        case KeyCode::Home: top = left = 0; break;
+        case KeyCode::Left: left = std::max(0, left - 1); break;
+        case KeyCode::Right: ++left; break;
+        default: break;
+    }
+}
+
+void DialogView::ArrowMovesFocus(const TermKey& key) {
+    if (key.code == KeyCode::Up || key.code == KeyCode::Left) {
+        MoveFocus(-1);
+    } else if (key.code == KeyCode::Down || key.code == KeyCode::Right) {
+        MoveFocus(1);
     }
 }
 
@@ -474,6 +471,7 @@ std::vector<int> FoldRows(const res::DialogTemplate& dialog, int rows, int avail
 
 void DialogView::Draw(CellGrid& grid, int& cursorX, int& cursorY) {
     cursorX = cursorY = -1;
+    TakeFocusRequest();
     const res::DialogTemplate& t = dialog_.Template();
     Rect client = ClientCellsOf(t);
     // Taller than the terminal: rows that hold nothing are folded away, lists grow shorter.
@@ -614,6 +612,12 @@ void DialogView::DrawControl(CellGrid& grid, const ui::Control& control, const R
                 grid.Put(r.Right(), r.y, U']');
                 ++x;
                 width -= 2;
+            }
+            if ((style & res::style::kPathEllipsis) != 0 && static_cast<int>(text.size()) > width) {
+                const std::u32string tail =
+                    FromCp1252(ui::PathTail(control.Text(), static_cast<std::size_t>(std::max(0, width))));
+                grid.Text(x, r.y, tail, {}, width);
+                break;
             }
             const int length = std::min(static_cast<int>(text.size()), width);
             if ((style & res::style::kCentred) != 0) {

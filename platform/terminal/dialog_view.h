@@ -48,10 +48,17 @@ class DialogView {
     ui::Control* Focused() const;
 
   private:
+    // Puts the focus where the dialog asked for it, once.
+    void TakeFocusRequest();
     void MoveFocus(int delta);
     void FocusOn(int index);
     bool ListKey(ui::Control& control, const TermKey& key);
     bool DropDownKey(ui::Control& control, const TermKey& key);
+    // Escape, Tab and Enter act on the dialog whatever has the focus; false for any other key.
+    bool DialogKey(const TermKey& key, const ui::Control* control);
+    void EditKey(ui::Control& control, const TermKey& key, bool& rejected);
+    void ScrollKey(ui::Control& control, const TermKey& key);
+    void ArrowMovesFocus(const TermKey& key);
     void Select(ui::Control& control, int index);
     void Press(int id);
     void DrawControl(CellGrid& grid, const ui::Control& control, const Rect& r, int clientRight, bool focused,

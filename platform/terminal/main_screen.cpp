@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/sim_editor.h"
+#include "ui/chrome.h"
 #include "ui/frame_window.h"
 
 namespace zo::term {
@@ -68,18 +69,23 @@ void MainScreen::DrawTooSmall(CellGrid& grid) {
 }
 
 void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu,
-                      const sim::SimEditor& editor, std::string_view layoutName, std::string_view notice,
+                      const sim::SimEditor& editor, std::string_view layoutName, const FootLine& foot,
                       int& caretX, int& caretY) {
     const int width = grid.Width(), height = grid.Height();
     caretX = caretY = -1;
 
-    // Caption bar: the frame's icon, its caption, and the keyboard the simulated desktop has.
+    // Caption bar: the frame's icon, its caption (and that the program sleeps), and the keyboard the
+    // simulated desktop has.
     const Style bar{attr::kReverse, Colour::Default};
     grid.Fill({0, 0, width, 1}, U' ', bar);
     const std::string icon = frame != nullptr ? frame->IconName() : std::string();
     const std::string caption = frame != nullptr ? frame->Caption() : std::string("ZO Keys");
     const std::string title = (icon.empty() ? std::string() : "[" + icon + "] ") + caption;
-    grid.Text(1, 0, FromCp1252(title), {attr::kReverse | attr::kBold});
+    const int titleEnd = 1 + grid.Text(1, 0, FromCp1252(title), {attr::kReverse | attr::kBold});
+    if (frame != nullptr && frame->GetChrome().asleep) {
+        grid.Utf8(titleEnd + 1, 0, std::string("(") + ui::kAsleepMark + ")",
+                  {attr::kReverse | attr::kBold, Colour::Yellow});
+    }
     const std::string keyboard = "Keyboard: " + std::string(layoutName);
     grid.Utf8(std::max(0, width - 1 - static_cast<int>(keyboard.size())), 0, keyboard, bar);
 
@@ -87,19 +93,47 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
 
     // The client is a small fixed strip: the lamps and the 51 cells the client blanks for its text.
     DrawStrip(grid, frame, {0, 2, std::min(width, 14 + kStripTextCells + 1), 5});
-    DrawEditor(grid, editor, {0, 7, width, height - 8}, layoutName, caretX, caretY);
+    // The rows of the chrome leave the editor at least its frame and one line.
+    const int chromeRows = frame != nullptr && height >= kMinHeight ? DrawChrome(grid, *frame, 7) : 0;
+    const int editorTop = 7 + std::min(chromeRows, std::max(0, height - 8 - 3));
+    DrawEditor(grid, editor, {0, editorTop, width, height - 1 - editorTop}, layoutName, caretX, caretY);
 
-    // The foot: a notice when there is one, else the keys of the front end itself.
-    const std::string hints = menu.Active() ? "Arrows choose, Enter takes, Esc leaves the menu"
-                                            : "F10 menu  Alt+letter menu  Ctrl+Q close";
     grid.Fill({0, height - 1, width, 1});
-    if (!notice.empty()) {
-        grid.Utf8(1, height - 1, notice, {attr::kBold}, width - 2);
-    } else {
-        grid.Utf8(1, height - 1, hints, {attr::kDim}, width - 2);
-    }
+    Style look{foot.stands ? attr::kBold : attr::kDim, Colour::Default};
+    if (foot.alert) look = {attr::kBold, Colour::Red};
+    grid.Utf8(1, height - 1, foot.text, look, width - 2);
+}
 
-    if (frame != nullptr && menu.Active()) menu.DrawPopup(grid, frame->GetMenu(), kMenuBarRow, width);
+void MainScreen::DrawMenuPopup(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu) {
+    if (frame != nullptr && menu.Active()) menu.DrawPopup(grid, frame->GetMenu(), kMenuBarRow, grid.Width());
+}
+
+int MainScreen::DrawChrome(CellGrid& grid, const ui::FrameWindow& frame, int y) {
+    const ui::Chrome& chrome = frame.GetChrome();
+    const int width = grid.Width();
+    grid.Fill({0, y, width, 1});
+    int x = 1;
+    const auto part = [&](const std::string& label, const std::string& value, Style style) {
+        if (x > 1) x += grid.Utf8(x, y, " \u2502 ", {attr::kDim});
+        x += grid.Utf8(x, y, label, {attr::kDim});
+        x += grid.Text(x, y, FromCp1252(value), style, std::max(0, width - x - 1));
+    };
+    std::string definition = chrome.definitionName;
+    if (!chrome.definitionFile.empty()) {
+        definition += (definition.empty() ? "" : " ") + ("(" + chrome.definitionFile + ")");
+    }
+    part("DEF ", definition, {attr::kBold});
+    if (!chrome.playKey.empty()) {
+        part(ui::KeyLabelOf(chrome.playKey) + " plays ", ui::FileNameOf(chrome.playMacro), {attr::kBold});
+    }
+    part(chrome.failed ? "Error: " : "Status: ", ui::StatusWithDetail(chrome),
+         chrome.failed ? Style{attr::kBold, Colour::Red} : Style{});
+    std::string message = chrome.hint;
+    for (const std::string& notice : chrome.notices) message += (message.empty() ? "" : "  ") + notice;
+    if (message.empty()) return 1;
+    grid.Fill({0, y + 1, width, 1});
+    grid.Text(1, y + 1, FromCp1252(message), {attr::kBold, Colour::Yellow}, width - 2);
+    return 2;
 }
 
 void MainScreen::DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box) {

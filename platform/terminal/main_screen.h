@@ -40,18 +40,32 @@ class StripCanvas : public ui::PaintContext {
 // The digits of a state icon name "STxyz", or an empty string when the name is not one.
 std::string StateDigits(std::string_view iconName);
 
+// The foot line: what the front end says there now (UTF-8), and whether it is an error or a notice that
+// must stand out.
+struct FootLine {
+    std::string text;
+    bool stands = false;  // a notice: bold
+    bool alert = false;   // an error: bold red
+};
+
 class MainScreen {
   public:
-    // Draws everything but the dialogs. frame may be null (not yet shown, or gone). The caret is where
-    // the terminal's cursor should stand while nothing modal is open: caretX, caretY (-1 when hidden).
+    // Draws everything but the dialogs and the menu's pop-up (DrawMenuPopup goes on top of the dialogs).
+    // frame may be null (not yet shown, or gone). Under the strip stand the frame's chrome: the current
+    // definition file, the macro the play hotkey plays, the status text, and the hint and notices while
+    // there are any. The caret is where the terminal's cursor should stand while nothing modal is open:
+    // caretX, caretY (-1 when hidden).
     void Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu, const sim::SimEditor& editor,
-              std::string_view layoutName, std::string_view notice, int& caretX, int& caretY);
+              std::string_view layoutName, const FootLine& foot, int& caretX, int& caretY);
+    static void DrawMenuPopup(CellGrid& grid, ui::FrameWindow* frame, const MenuView& menu);
 
     // The notice on a terminal below the smallest size the screen needs.
     static void DrawTooSmall(CellGrid& grid);
 
   private:
     void DrawStrip(CellGrid& grid, ui::FrameWindow* frame, const Rect& box);
+    // The rows under the strip; returns how many it used.
+    static int DrawChrome(CellGrid& grid, const ui::FrameWindow& frame, int y);
     void DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const Rect& box,
                     std::string_view layoutName, int& caretX, int& caretY);
 

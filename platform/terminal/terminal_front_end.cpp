@@ -9,12 +9,15 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/dialog_view.h"
 #include "platform/terminal/file_dialog_view.h"
+#include "platform/terminal/help_view.h"
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
+#include "base/manual_file.h"
 #include "services/services.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
+#include "ui/chrome.h"
 #include "ui/frame_window.h"
 #include "resources/ids.h"
 
@@ -106,17 +109,22 @@ void TerminalFrontEnd::OnDesktopEvent(const sim::DesktopEvent& event) {
             Modal modal;
             modal.box = std::make_unique<MessageBoxView>(event.text, event.caption, event.number);
             modal.outOfMemory = event.text.starts_with("Plus de M\xE9moire");
+            modal.owned = event.owner != 0;
             modals_.push_back(std::move(modal));
             break;
         }
         case sim::DesktopEvent::Kind::Beep:
             screen_.Beep();
             notice_ = event.number == kBeepExclamation ? "Beep (exclamation)" : "Beep";
+            noticeIsBeep_ = true;
             break;
         case sim::DesktopEvent::Kind::Help:
+            // The manual stands for the help file the program names; the program's end closes it.
             if (event.number == kHelpIndex) {
-                notice_ =
-                    "Help asked for " + ToUtf8(FromCp1252(event.text)) + " (no help viewer in a terminal)";
+                help_ = std::make_unique<HelpView>(files::ManualPathFor(event.text));
+                menu_.Deactivate();
+            } else if (event.number == kHelpQuit) {
+                help_.reset();
             }
             break;
     }
@@ -142,8 +150,12 @@ void TerminalFrontEnd::Render() {
     if (grid.Width() < kMinWidth || grid.Height() < kMinHeight) {
         MainScreen::DrawTooSmall(grid);
     } else {
-        main_.Draw(grid, frame_, menu_, desktop_.editor(), desktop_.layoutTable().Name(), notice_, cursorX,
+        main_.Draw(grid, frame_, menu_, desktop_.editor(), desktop_.layoutTable().Name(), Foot(), cursorX,
                    cursorY);
+        if (help_) {
+            help_->Draw(grid);
+            cursorX = cursorY = -1;
+        }
         for (Modal& modal : modals_) {
             if (modal.dialog) modal.dialog->Draw(grid, cursorX, cursorY);
             if (modal.file) modal.file->Draw(grid, cursorX, cursorY);
@@ -152,6 +164,8 @@ void TerminalFrontEnd::Render() {
                 cursorX = cursorY = -1;
             }
         }
+        // The menu of a frame that boxes without an owner leave usable is opened over them.
+        MainScreen::DrawMenuPopup(grid, frame_, menu_);
     }
     screen_.Show(grid, cursorX, cursorY);
 }
@@ -210,19 +224,25 @@ bool TerminalFrontEnd::HandleMouse(const MouseEvent& mouse) {
     if (!mouse.Acts()) return false;
     if (screen_.Width() < kMinWidth || screen_.Height() < kMinHeight) return false;
     notice_.clear();
+    noticeIsBeep_ = false;
     DropStaleBoxes();
-    if (!modals_.empty()) {
+    if (!modals_.empty() && !menu_.Active()) {
         // Only what is on top takes clicks; the view may open boxes before it returns, as with keys.
         Modal& top = modals_.back();
         if (top.box) {
             const int answer = top.box->Click(mouse.x, mouse.y);
-            if (answer == 0) return false;
-            AnswerBox(answer);
-            return true;
+            if (answer != 0) {
+                AnswerBox(answer);
+                return true;
+            }
+            // Beside a box without an owner the frame's menu bar still takes clicks.
+            if (!FrameUsable() || mouse.y != kMenuBarRow) return false;
+        } else {
+            return top.dialog ? top.dialog->Click(mouse.x, mouse.y) : top.file->Click(mouse.x, mouse.y);
         }
-        return top.dialog ? top.dialog->Click(mouse.x, mouse.y) : top.file->Click(mouse.x, mouse.y);
     }
-    if (frame_ == nullptr) return false;
+    if (frame_ == nullptr || !FrameUsable()) return false;
+    if (help_ && !menu_.Active() && mouse.y != kMenuBarRow) return false;
     const MenuView::Outcome outcome =
         menu_.Click(frame_->GetMenu(), mouse.x, mouse.y, kMenuBarRow, screen_.Width());
     if (outcome.command == 0) return false;
@@ -230,14 +250,53 @@ bool TerminalFrontEnd::HandleMouse(const MouseEvent& mouse) {
     return true;
 }
 
+bool TerminalFrontEnd::FrameUsable() const {
+    if (ui::ModalOpen()) return false;
+    return std::all_of(modals_.begin(), modals_.end(), [](const Modal& m) { return m.box && !m.owned; });
+}
+
+// The keys that work the frame's menu: F10, Alt with an underlined letter, and the keys of an open menu.
+// nullopt when the key is not the menu's; else whether it chose a command.
+std::optional<bool> TerminalFrontEnd::MenuKey(const TermKey& key) {
+    if (frame_ == nullptr) return std::nullopt;
+    if (menu_.Active()) {
+        if (!FrameUsable()) {
+            menu_.Deactivate();
+            return std::nullopt;
+        }
+        const MenuView::Outcome outcome = menu_.HandleKey(frame_->GetMenu(), key);
+        if (outcome.command == 0) return false;
+        frame_->MenuCommand(outcome.command);
+        return true;
+    }
+    if (!FrameUsable()) return std::nullopt;
+    if (key.code == KeyCode::Function && key.fn == 10 && key.Plain()) {
+        menu_.Activate(frame_->GetMenu(), 0);
+        return false;
+    }
+    if (key.code == KeyCode::Char && key.alt && !key.ctrl) {
+        const MenuView::Outcome outcome = menu_.AltLetter(frame_->GetMenu(), key.ch);
+        if (outcome.command != 0) {
+            frame_->MenuCommand(outcome.command);
+            return true;
+        }
+        if (outcome.used) return false;
+    }
+    return std::nullopt;
+}
+
 bool TerminalFrontEnd::HandleKey(const TermKey& key) {
     if (key.code == KeyCode::Resize) return false;
     notice_.clear();
-    if (key.code == KeyCode::Char && key.ctrl && !key.alt && (key.ch == U'q' || key.ch == U'c')) {
+    noticeIsBeep_ = false;
+    // Ctrl+Q is the front end's own: it closes the program as ZO > Close does. Every other Control key,
+    // Ctrl+C among them, goes to the focused application.
+    if (key.code == KeyCode::Char && key.ctrl && !key.alt && key.ch == U'q') {
         closeRequested_ = true;
         return false;
     }
     DropStaleBoxes();
+    if (const std::optional<bool> chose = MenuKey(key)) return *chose;
     if (!modals_.empty()) {
         Modal& top = modals_.back();
         if (top.box) {
@@ -254,25 +313,46 @@ bool TerminalFrontEnd::HandleKey(const TermKey& key) {
         if (used) return true;
         return Forward(key);
     }
-    if (frame_ != nullptr && menu_.Active()) {
-        const MenuView::Outcome outcome = menu_.HandleKey(frame_->GetMenu(), key);
-        if (outcome.command == 0) return false;
-        frame_->MenuCommand(outcome.command);
-        return true;
-    }
-    if (frame_ != nullptr && key.code == KeyCode::Function && key.fn == 10 && key.Plain()) {
-        menu_.Activate(frame_->GetMenu(), 0);
-        return false;
-    }
-    if (frame_ != nullptr && key.code == KeyCode::Char && key.alt && !key.ctrl) {
-        const MenuView::Outcome outcome = menu_.AltLetter(frame_->GetMenu(), key.ch);
-        if (outcome.command != 0) {
-            frame_->MenuCommand(outcome.command);
-            return true;
+    if (help_) {
+        switch (help_->HandleKey(key)) {
+            case HelpView::Outcome::Close:
+                help_.reset();
+                return false;
+            case HelpView::Outcome::Used:
+                return false;
+            case HelpView::Outcome::NotMine:
+                return Forward(key);
         }
-        if (outcome.used) return false;
     }
     return Forward(key);
+}
+
+FootLine TerminalFrontEnd::Foot() const {
+    const bool failed = frame_ != nullptr && frame_->GetChrome().failed;
+    // The beep of a failure is told by the error it stands for.
+    if (!notice_.empty() && !(noticeIsBeep_ && failed && modals_.empty() && !menu_.Active())) {
+        return {notice_, true, false};
+    }
+    if (menu_.Active()) return {"Arrows choose, Enter takes, Esc leaves the menu", false, false};
+    if (!modals_.empty()) {
+        const Modal& top = modals_.back();
+        if (top.box) {
+            return {std::string("Left/Right choose a button, Enter takes it, Esc cancels") +
+                        (FrameUsable() ? "  F10 menu" : "") + "  Ctrl+Q close",
+                    false, false};
+        }
+        if (top.file) {
+            return {"Type a name or pick one, Enter takes it  Tab moves  Esc cancels  Ctrl+Q close", false,
+                    false};
+        }
+        return {"Tab next field  Enter OK  Esc cancels  Space ticks or opens  Ctrl+Q close", false, false};
+    }
+    if (help_) return {"Up/Down PgUp/PgDn Home/End scroll  Esc or q leaves help  Ctrl+Q close", false, false};
+    const std::string keys = "F10 menu  Alt+letter menu  Alt+H help  Ctrl+Q close";
+    if (failed) {
+        return {ToUtf8(FromCp1252(ui::StatusWithDetail(frame_->GetChrome()))) + "   " + keys, false, true};
+    }
+    return {keys, false, false};
 }
 
 bool TerminalFrontEnd::Forward(const TermKey& key) {

@@ -314,8 +314,8 @@ TEST_F(QtFileDialogTest, EscapeCancelsAndSaveTakesANewName) {
         Type("new");
     });
     EXPECT_TRUE(ui::AskSaveFileName(nullptr, "MACRO|*.KMA|ALL|*.*|", path, folder_ + "MACRO", 0x8000));
-    // No extension is added: none is asked for.
-    EXPECT_EQ(path, folder_ + "MACRO/new");
+    // A bare name takes the filter's extension, as the window layer's save dialogs do.
+    EXPECT_EQ(path, folder_ + "MACRO/new.KMA");
 }
 
 }  // namespace

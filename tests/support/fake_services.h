@@ -39,7 +39,7 @@ public:
     void WaitForMessage() override {}
     int ShowBox(WindowHandle, const std::string& text, const std::string& caption, unsigned style) override {
         boxes.push_back({text, caption, style});
-        return 1;
+        return boxAnswer;
     }
     void Beep(unsigned type) override { beeps.push_back(type); }
     void OpenHelp(WindowHandle, const std::string&, unsigned, std::uint32_t) override {}
@@ -51,6 +51,7 @@ public:
 
     std::uint32_t tick = 0;
     std::vector<ShownBox> boxes;
+    int boxAnswer = 1;  // what every box is answered with (1 OK, 6 Yes, 7 No)
     std::vector<unsigned> beeps;
 
 private:

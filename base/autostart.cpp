@@ -1,0 +1,122 @@
+#include "base/autostart.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/file_access.h"
+#include "base/user_folder.h"
+
+namespace zo::autostart {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kProgramName = "zo_keys";
+
+// Characters after which the desktop entry's Exec rules want an argument in double quotes.
+bool IsReserved(char c) {
+    return std::string_view(" \t\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos;
+}
+
+std::string ThisProgram() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty() || folder[0] != '/') continue;
+        const fs::path found = fs::path(folder) / kProgramName;
+        if (fs::exists(found, ec) && fs::equivalent(found, self, ec)) return kProgramName;
+    }
+    return self.string();
+}
+
+std::string Trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+std::string EntryPath(const std::string& configHome) {
+    std::string home = configHome;
+    if (!home.empty() && home.back() != '/') home += '/';
+    return home + "autostart/zo-keys.desktop";
+}
+
+std::string ExecValue(const std::string& program) {
+    bool quote = false;
+    std::string inner;
+    for (char c : program) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
+        if (IsReserved(c)) quote = true;
+        // Inside quotes these four take a backslash; '%' is doubled wherever it stands.
+        if (c == '"' || c == '`' || c == '$' || c == '\\') inner += '\\';
+        if (c == '%') inner += '%';
+        inner += c;
+    }
+    std::string value = quote ? "\"" + inner + "\"" : inner;
+    // The Exec value is itself a string of the key file, whose own escape is the backslash.
+    std::string escaped;
+    for (char c : value) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string EntryText(const std::string& program) {
+    const std::string exec = ExecValue(program);
+    if (program.empty() || exec.empty()) return {};
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=ZO Keys\n"
+           "Comment=Expands typed abbreviations and plays keyboard macros\n"
+           "Exec=" +
+           exec +
+           "\n"
+           "Icon=zo-keys\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool WriteAutostart(bool on, const std::string& configHome, const std::string& program) {
+    if (configHome.empty()) return false;
+    const std::string path = EntryPath(configHome);
+    std::error_code ec;
+    if (!on) {
+        fs::remove(path, ec);
+        return !ec && !fs::exists(path, ec);
+    }
+    const std::string text = EntryText(program);
+    if (text.empty()) return false;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    return !ec && files::ReplaceWhole(path, text);
+}
+
+bool AutostartEnabled(const std::string& configHome) {
+    if (configHome.empty()) return false;
+    std::ifstream in(EntryPath(configHome));
+    if (!in) return false;
+    bool inEntry = false;
+    for (std::string line; std::getline(in, line);) {
+        line = Trimmed(line);
+        if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
+        if (inEntry && (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")) return false;
+    }
+    return true;
+}
+
+bool WriteAutostart(bool on) {
+    return WriteAutostart(on, folders::ConfigHome(), ThisProgram());
+}
+
+bool AutostartEnabled() {
+    return AutostartEnabled(folders::ConfigHome());
+}
+
+}  // namespace zo::autostart

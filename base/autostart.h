@@ -1,0 +1,29 @@
+// "Start at login": the desktop entry ~/.config/autostart/zo-keys.desktop that the desktop session
+// starts at login, written or removed on the user's word.
+#pragma once
+
+#include <string>
+
+namespace zo::autostart {
+
+// The entry's path under a configuration home ending with "/".
+std::string EntryPath(const std::string& configHome);
+
+// The Exec value that starts program with no arguments, quoted and escaped as desktop entries want it.
+// Empty when the path holds a control character, which no entry can carry.
+std::string ExecValue(const std::string& program);
+
+// The whole desktop entry that starts program; empty when ExecValue refuses the path.
+std::string EntryText(const std::string& program);
+
+// Writes the entry that starts program (on) or removes it (off). True when the entry is then as asked.
+bool WriteAutostart(bool on, const std::string& configHome, const std::string& program);
+// True when the entry exists and is not switched off (Hidden=true or X-GNOME-Autostart-enabled=false).
+bool AutostartEnabled(const std::string& configHome);
+
+// The same for this user and this program: the configuration home of the environment, and the command
+// that starts this program file (its bare name when the PATH finds this very file, else its full path).
+bool WriteAutostart(bool on);
+bool AutostartEnabled();
+
+}  // namespace zo::autostart

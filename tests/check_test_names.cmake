@@ -1,0 +1,16 @@
+# Lists the cases of each gtest binary in BINARIES and fails on a name that is not readable or not stable:
+# a parameter printed as a byte dump, or a parameterised case known only by its index.
+foreach(binary ${BINARIES})
+  execute_process(COMMAND ${binary} --gtest_list_tests OUTPUT_VARIABLE listed RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${binary} --gtest_list_tests failed")
+  endif()
+  string(REPLACE "\n" ";" lines "${listed}")
+  foreach(line ${lines})
+    if(line MATCHES "-byte object <")
+      message(SEND_ERROR "${binary}: a parameter prints as a byte dump (give it a PrintTo): ${line}")
+    elseif(line MATCHES "^  [^ ]*/[0-9]+( |$)")
+      message(SEND_ERROR "${binary}: a parameterised case has only its index (give it a name generator): ${line}")
+    endif()
+  endforeach()
+endforeach()
