@@ -2,11 +2,13 @@
 # Installs the Debian packages that building, testing and running ZO Keys need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux)
-packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
-packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
 # The desktop package and its test: icons drawn to PNG, dependencies found by dpkg-shlibdeps, the package
 # checked by lintian, run as an ordinary user under Xvfb into xterm.
 packages+=(libpng-dev dpkg-dev lintian desktop-file-utils util-linux xvfb xterm xdotool)
+# The X11 desktop and its tests.
+packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
+# The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
+packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,6 +15,7 @@
 
 #include "platform/qt/dialog_font.h"
 #include "platform/qt/icon_images.h"
+#include "platform/qt/program_loop.h"
 #include "platform/qt/qt_text.h"
 #include "resources/ids.h"
 #include "ui/dialog.h"
@@ -244,12 +245,18 @@ QWidget* DialogWidget::WidgetOf(int id) const {
 void DialogWidget::Command(int id) {
     if (dialog_ == nullptr) return;
     dialog_->OnCommand(id);
+    WakeIfEnded();
     Sync();
 }
 
 void DialogWidget::Notify(int id, int code) {
     if (dialog_ == nullptr) return;
     dialog_->OnNotify(id, code);
+    WakeIfEnded();
+}
+
+void DialogWidget::WakeIfEnded() {
+    if (dialog_ != nullptr && dialog_->Ended()) WakeProgramLoop();
 }
 
 void DialogWidget::Sync() {

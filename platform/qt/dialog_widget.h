@@ -47,6 +47,8 @@ class DialogWidget : public QDialog {
     void Connect(ui::Control& control, QWidget* widget);
     void Command(int id);
     void Notify(int id, int code);
+    // The dialog's modal loop waits for a message of the program's: once the dialog has ended, it gets one.
+    void WakeIfEnded();
     static void SyncOne(const Bound& bound);
 
     ui::Dialog* dialog_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "base/file_access.h"
+#include "platform/qt/program_loop.h"
 #include "platform/qt/qt_text.h"
 
 namespace zo::qt {
@@ -43,6 +44,7 @@ FileDialogWidget::FileDialogWidget(ui::FileDialogRequest& request, QWidget* pare
     setOption(QFileDialog::HideNameFilterDetails, true);
     setAcceptMode(request.Kind() == ui::FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // No default extension: the program asks for none, so a name is taken as typed.
     // Names are matched without regard to letter case, as the old file system matched them.
     setFilter(filter() & ~QDir::CaseSensitive);
     setDirectory(FolderOnDisk(request.Folder()));
@@ -83,6 +85,7 @@ void FileDialogWidget::accept() {
     // The name as the file system spells it, byte for byte.
     const std::string name = QFile::encodeName(chosen).toStdString();
     const ui::FileAnswer answer = request_->Answer(name);
+    if (answer == ui::FileAnswer::Accepted) WakeProgramLoop();
     if (request_ != nullptr && answer == ui::FileAnswer::FolderChanged) {
         setDirectory(FolderOnDisk(request_->Folder()));
         selectFile(QString());
@@ -90,7 +93,9 @@ void FileDialogWidget::accept() {
 }
 
 void FileDialogWidget::reject() {
-    if (request_ != nullptr) request_->Cancel();
+    if (request_ == nullptr) return;
+    request_->Cancel();
+    WakeProgramLoop();
 }
 
 void FileDialogWidget::done(int result) {

@@ -7,11 +7,14 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include "platform/qt/owner_windows.h"
 #include "platform/qt/qt_desktop_ui.h"
+#include "platform/sim/sim_desktop.h"
+#include "services/services.h"
 
 namespace zo::qt {
 namespace {
@@ -55,9 +58,27 @@ TEST(QtBoxStyle, StyleBitsGiveTheDesktopsButtonsDefaultEscapeAndIcon) {
     }
 }
 
-// Runs ShowBox while act works on the box once it is open.
+// Runs ShowBox while act works on the box once it is open. The simulated desktop is the program's queue;
+// each of its waits lets Qt handle its events.
 class QtBoxTest : public ::testing::Test {
   protected:
+    QtBoxTest() {
+        SetServices(&services_);
+        desk_.SetIdleHandler([this] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (std::chrono::steady_clock::now() > deadline_) {
+                ADD_FAILURE() << "a box was left open";
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) box->done(0);
+                }
+            }
+            return true;
+        });
+    }
+    ~QtBoxTest() override {
+        desk_.SetIdleHandler(nullptr);
+        SetServices(nullptr);
+    }
     int Show(unsigned style, const std::function<void(QMessageBox&)>& act, WindowHandle owner = 0,
              const std::string& text = "text") {
         QTimer poll;
@@ -73,6 +94,7 @@ class QtBoxTest : public ::testing::Test {
             }
         });
         poll.start();
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         return ui.ShowBox(owner, text, "Caption", style);
     }
     static QAbstractButton* Button(QMessageBox& box, const char* label) {
@@ -82,7 +104,10 @@ class QtBoxTest : public ::testing::Test {
         return nullptr;
     }
 
+    sim::SimDesktop desk_;
     QtDesktopUi ui;
+    Services services_{desk_, desk_, desk_, desk_, desk_, ui};
+    std::chrono::steady_clock::time_point deadline_;
     QMessageBox* seen = nullptr;
 };
 
@@ -104,6 +129,35 @@ TEST_F(QtBoxTest, EscapeAndTheCloseBoxGiveCancelOrTheLoneOkAndNothingElse) {
                        Button(box, "&Yes")->click();
                    }),
               kYes);
+}
+
+// A message handler that counts what reaches it.
+class Counter : public MessageHandler {
+  public:
+    void OnMessage(std::uint32_t, std::uint32_t, std::uint32_t) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(QtBoxTest, TheProgramsMessagesAreHandledWhileABoxIsOpen) {
+    Counter client;
+    const WindowHandle window = desk_.CreateWindowTarget(client);
+    QTimer answer;
+    EXPECT_EQ(Show(0x00,
+                   [&](QMessageBox& box) {
+                       desk_.Post(window, 0x401, 0x41, 0);
+                       // Answered only once the key event has been handled, with the box still open.
+                       answer.setInterval(5);
+                       QObject::connect(&answer, &QTimer::timeout, [&] {
+                           if (client.count == 0) return;
+                           answer.stop();
+                           EXPECT_TRUE(box.isVisible());
+                           box.buttons().front()->click();
+                       });
+                       answer.start();
+                   }),
+              kOk);
+    EXPECT_EQ(client.count, 1);
+    desk_.DestroyWindowTarget(window);
 }
 
 TEST_F(QtBoxTest, EnterPressesTheDefaultButton) {

@@ -314,7 +314,7 @@ TEST_F(QtFileDialogTest, EscapeCancelsAndSaveTakesANewName) {
         Type("new");
     });
     EXPECT_TRUE(ui::AskSaveFileName(nullptr, "MACRO|*.KMA|ALL|*.*|", path, folder_ + "MACRO", 0x8000));
-    // A bare name takes the filter's extension, as the window layer's save dialogs do.
+    // A bare name gets the extension the chosen filter names, so $$new and the Load filter find it.
     EXPECT_EQ(path, folder_ + "MACRO/new.KMA");
 }
 

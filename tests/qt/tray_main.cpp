@@ -45,7 +45,8 @@ QPixmap TrayArea(const QRect& icon, int height) {
 
 bool Click(const QRect& at) {
     const QPoint c = at.center();
-    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(c.x()), QString::number(c.y()),
+    // Not "--sync": that waits for the pointer to move, and the second click starts where the first was.
+    return QProcess::execute("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()),
                                          "click", "1"}) == 0;
 }
 
