@@ -1,5 +1,6 @@
 #include "base/file_access.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,33 +100,108 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
     return names;
 }
 
-bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile) {
-    const std::string target = Resolve(path);
+namespace {
+
+constexpr const char* kNotRegular = "it is not a regular file";
+
+bool Failure(std::string* reason, const std::string& why) {
+    if (reason != nullptr) *reason = why;
+    return false;
+}
+
+std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// The folder's entry of the renamed file reaches the disk too; a failure here leaves the file replaced.
+void SyncFolderOf(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason) {
+    std::string target = Resolve(path);
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // The link stays a link: the file it leads to is the one replaced, beside itself.
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(target, ec);
+        if (ec) return Failure(reason, ec.message());
+        target = real.string();
+    }
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return Failure(reason, kNotRegular);
+
     const std::string temp = target + ".zo-tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
+    ::unlink(temp.c_str());  // a leftover of this process id from an earlier crash
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0644);
+    if (fd < 0) return Failure(reason, SystemReason(errno));
+    int error = 0;
+    if (exists) {
+        // Only root or the owner may give the file back its owner: where it cannot, the file is ours.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        const mode_t mode = privateFile ? (old.st_mode & 07700) : (old.st_mode & 07777);
+        if (::fchmod(fd, mode) != 0) error = errno;
+    }
+    for (std::size_t written = 0; error == 0 && written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        if (n > 0) written += static_cast<std::size_t>(n);
     }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return Failure(reason, SystemReason(error));
     }
+    SyncFolderOf(target);
     return true;
 }
 
+namespace {
+
+// OpenRegular's errno for a path that is no regular file.
+constexpr int kNotRegularErrno = EINVAL;
+
+// Opens without waiting (a FIFO with no writer would block the open) and keeps only a regular file:
+// a FIFO, a device such as /dev/zero or a folder would hang the reader or never end.
+int OpenRegular(const std::string& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = kNotRegularErrno;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
 bool InputFile::Open(const std::string& path) {
     Close();
+    why_.clear();
     const std::string resolved = Resolve(path);
-    std::error_code ec;
-    if (resolved.empty() || fs::is_directory(resolved, ec)) return false;
-    file_ = std::fopen(resolved.c_str(), "rb");
+    if (resolved.empty()) return Failure(&why_, SystemReason(ENOENT));
+    const int fd = OpenRegular(resolved, O_RDONLY, 0);
+    if (fd < 0) return Failure(&why_, errno == kNotRegularErrno ? kNotRegular : SystemReason(errno));
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) {
+        why_ = SystemReason(errno);
+        ::close(fd);
+    }
     return file_ != nullptr;
 }
+
+bool InputFile::Failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
     if (file_ == nullptr) return 0;
@@ -140,8 +216,12 @@ void InputFile::Close() {
 bool OutputFile::Create(const std::string& path, bool privateFile) {
     Close();
     const std::string resolved = Resolve(path);
-    const int fd = ::open(resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, privateFile ? 0600 : 0644);
+    const int fd = OpenRegular(resolved, O_WRONLY | O_CREAT, privateFile ? 0600 : 0644);
     if (fd < 0) return false;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
     if (privateFile) ::fchmod(fd, 0600);  // an existing file keeps no wider mode than a new one
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) ::close(fd);

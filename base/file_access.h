@@ -25,10 +25,14 @@ bool IsDirectory(const std::string& path);
 // in name order. Empty when the folder is missing.
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern);
 
-// Replaces the file whole: writes a temporary file beside it, then renames it over the old one.
-// A private file is readable and writable by the user alone. Returns false, leaving the old file as it
-// was, when anything fails.
-bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile = false);
+// Replaces the file whole: writes and syncs a temporary file beside it, renames it over the old one and
+// syncs the folder, so that a crash leaves the old file or the new one. A symbolic link stays and its
+// target is replaced. An existing file keeps its mode and, where the process may set it, its owner; a
+// private file is readable and writable by the user alone (an existing one loses its group and other
+// bits). Only a regular file is replaced. Returns false, leaving the old file as it was, when anything
+// fails; reason then says why, in words for the user.
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile = false,
+                  std::string* reason = nullptr);
 
 // A file read as raw bytes, piece by piece.
 class InputFile {
@@ -37,14 +41,19 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile() { Close(); }
-    // Opens the resolved path for reading; false when it cannot be opened (or is a folder).
+    // Opens the resolved path for reading; false when it cannot be opened or is no regular file (a
+    // folder, a FIFO or a device would block or never end). Why() then says why.
     bool Open(const std::string& path);
     // Up to size bytes; 0 at the end or after an error.
     std::size_t Read(char* buffer, std::size_t size);
+    // A read failed: what was read may not be the whole file.
+    bool Failed() const;
     void Close();
+    const std::string& Why() const { return why_; }
 
 private:
     std::FILE* file_ = nullptr;
+    std::string why_;
 };
 
 // A file written as raw bytes, created or truncated; each write goes out at once.

@@ -9,6 +9,7 @@ packages+=(libpng-dev dpkg-dev lintian desktop-file-utils util-linux xvfb xterm 
 packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
 # The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
 packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

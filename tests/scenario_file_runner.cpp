@@ -18,7 +18,8 @@
 //   expect modifiers released    Shift, Control and Alt went up as often as down in the last state's keys
 // FIELD may go deeper with dots (menu.101.checked); VALUE is JSON, and "has VALUE" checks that a text,
 // array or object holds it. "$DIR/" in a VALUE is the program folder. Unless the file expects an error or
-// a non-zero exit, the run must report no error and end with status 0. --print shows what zo_sim reported.
+// a non-zero exit, the run must report no error and end with status 0. No scenario may end with a key the
+// program pressed still down (zo_sim --keys-left-down). --print shows what zo_sim reported.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -190,9 +191,11 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // zo_sim on the script, in the folder; its report read back line by line.
 bool RunZoSim(const std::string& zoSim, const Scenario& scenario, const std::string& work, Run& run,
               Failures& failures) {
-    const std::string scriptPath = work + "script.txt", outputPath = work + "output.jsonl";
+    const std::string scriptPath = work + "script.txt", outputPath = work + "output.jsonl",
+                      keysPath = work + "keys_left_down.txt";
     WriteBytes(scriptPath, scenario.script);
-    std::vector<std::string> args{zoSim, "--clock", scenario.clock};
+    // Every scenario ends with no key the program pressed still down.
+    std::vector<std::string> args{zoSim, "--clock", scenario.clock, "--keys-left-down", keysPath};
     if (!scenario.layout.empty()) args.insert(args.end(), {"--layout", scenario.layout});
     if (!scenario.failAlloc.empty()) args.insert(args.end(), {"--fail-alloc", scenario.failAlloc});
     args.push_back(run.folder);
@@ -227,6 +230,8 @@ bool RunZoSim(const std::string& zoSim, const Scenario& scenario, const std::str
         }
         run.events.push_back(std::move(event));
     }
+    std::istringstream keys(ReadBytes(keysPath));
+    for (std::string key; std::getline(keys, key);) failures.Add(0, "the program left key " + key + " down");
     return true;
 }
 

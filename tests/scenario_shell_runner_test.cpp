@@ -11,6 +11,40 @@ namespace {
 
 using nlohmann::json;
 
+TEST(ScenarioShellRunner, DismissClosesWhatIsOnTopAndIsHarmlessWhenNothingIsOpen) {
+    const ScenarioRun run = RunScript(
+        "dismiss\n"
+        "tap SHIFT+F11\ntype ab\ntap SHIFT+F11\n"
+        "tap CTRL+F11\nfile MACRO/sample.KMA\n"  // exists: the overwrite box asks
+        "dismiss 6\n"                             // Yes
+        "dismiss\ndismiss\n"
+        "menu 197\ndismiss\n"
+        "tap CTRL+F11\nfile MACRO/sample.KMA\ndismiss\ndismiss\n"  // No, then the file dialog is cancelled
+        "print\n");
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.All("error").empty());
+    EXPECT_EQ(run.ReadFile("MACRO/sample.KMA"), "ab\n\r");
+    EXPECT_EQ(run.All("dialog").size(), 1u);
+    EXPECT_EQ(run.State(0)["lastMacro"], run.folder + "MACRO/sample.KMA");
+}
+
+TEST(ScenarioShellRunner, ClearEmptiesTheEditor) {
+    const ScenarioRun run = RunScript("type one\ntap ENTER\ntype two\nclear\ntype x\nprint\n");
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.State(0)["editor"], "x");
+}
+
+TEST(ScenarioShellRunner, KeysTheScriptHoldsAreNotTheProgramsToRelease) {
+    std::vector<std::uint8_t> leftDown{0xFF};
+    sim::ScenarioOptions options;
+    options.programFolder = FreshFolder();
+    options.keysLeftDown = &leftDown;
+    std::istringstream script("down SHIFT\ndown a\nup a\n");
+    std::ostringstream out;
+    EXPECT_EQ(sim::RunScenario(options, script, out), 0);
+    EXPECT_TRUE(leftDown.empty());
+}
+
 TEST(ScenarioShellRunner, FileCommandWorksWithARelativeProgramFolder) {
     const std::string parent = FreshFolder();
     const std::string script = parent + "script.txt";

@@ -2,10 +2,12 @@
 // program folder of its own, keys go in with send-keys and the screen comes back with capture-pane. Every
 // check polls the screen (or the folder) until what it expects appears, within a bounded time.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +221,16 @@ class TerminalSession {
         return text.empty() ? -1 : std::atoi(text.c_str());
     }
 
+    // The process id of zo_keys: the one child of the pane's shell; 0 when there is none.
+    int ProgramPid() const {
+        const std::string shell = Run(Tmux() + " display-message -p -t zo '#{pane_pid}' 2>/dev/null");
+        const int pid = std::atoi(shell.c_str());
+        if (pid <= 0) return 0;
+        const std::string children =
+            ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        return std::atoi(children.c_str());
+    }
+
     // Reports the sanitizers wrote, if any.
     std::string SanitizerReports() const {
         std::string reports;
@@ -411,6 +423,71 @@ TEST_F(TerminalFrontEndTest, CloseFromTheMenuWritesTheSettings) {
     const std::string ini = ReadFile(session.Folder() / "_zo_keys.ini");
     EXPECT_NE(ini.find("[ZO_KEYS]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("REPLACE_KEY=[F12]"), std::string::npos) << ini;
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+// An expansion that names itself eight times would play for ever; the playback goes on until a signal
+// or Ctrl+Q ends it, at its next key, and the program ends as Close ends it, with the settings saved.
+void PrepareRunaway(const fs::path& folder) {
+    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary) << "f=[$f][$f][$f][$f][$f][$f][$f][$f]x\r\n";
+}
+
+TEST_F(TerminalFrontEndTest, RunawayExpansionEndsOnSigtermWithinASecondAndTheSettingsAreSaved) {
+    TerminalSession session("", "", PrepareRunaway);
+    ASSERT_TRUE(Ready(session));
+    session.Type("f ");
+    ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
+    EXPECT_FALSE(fs::exists(session.Folder() / "_zo_keys.ini"));
+    const int pid = session.ProgramPid();
+    ASSERT_GT(pid, 0);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(::kill(pid, 0), 0) << "zo_keys still runs a second after SIGTERM";
+    EXPECT_EQ(session.ExitStatus(), 0);
+    const std::string ini = ReadFile(session.Folder() / "_zo_keys.ini");
+    EXPECT_NE(ini.find("[DEFINITION]"), std::string::npos) << ini;
+    EXPECT_FALSE(session.AlternateScreen()) << "the terminal was not given back";
+    EXPECT_EQ(session.SanitizerReports(), "");
+}
+
+TEST_F(TerminalFrontEndTest, RunawayExpansionEndsOnCtrlQ) {
+    TerminalSession session("", "", PrepareRunaway);
+    ASSERT_TRUE(Ready(session));
+    session.Type("f ");
+    ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
+    CloseCleanly(session);
+    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("[ZO_KEYS]"), std::string::npos);
+}
+
+TEST_F(TerminalFrontEndTest, SettingsThatCannotBeSavedAreShownThenWrittenToTheTerminal) {
+    // A FIFO as the INI file: read as a missing one at the start (no wait for a writer), refused at the end.
+    TerminalSession session("", "", [](const fs::path& folder) {
+        ASSERT_EQ(::mkfifo((folder / "_zo_keys.ini").c_str(), 0600), 0);
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10"});
+    EXPECT_TRUE(session.WaitFor("Close"));
+    session.Keys({"c"});
+    EXPECT_TRUE(session.WaitFor("The settings could not be saved to"));
+    EXPECT_TRUE(session.WaitFor("it is not a regular file"));
+    session.Keys({"Enter"});
+    EXPECT_EQ(session.ExitStatus(), 3);
+    const std::string message = "zo_keys: the settings could not be saved to " +
+                                (session.Folder() / "_zo_keys.ini").string() + ": it is not a regular file";
+    // Written once the terminal is given back, it stays on the screen the shell shows.
+    EXPECT_TRUE(session.WaitUntil(
+        [&message](const std::string& screen) {
+            std::string joined;  // a long line wraps at the pane's width
+            for (const char c : screen) {
+                if (c != '\n') joined += c;
+            }
+            return joined.find(message) != std::string::npos;
+        },
+        "the message on standard error"));
+    EXPECT_FALSE(session.AlternateScreen());
     EXPECT_EQ(session.SanitizerReports(), "");
 }
 

@@ -2,9 +2,11 @@
 // reporting what happens as one JSON object a line.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sim/keyboard_layouts.h"
 #include "services/types.h"
@@ -15,6 +17,12 @@ struct ScenarioOptions {
     LayoutId layout = LayoutId::Us;
     LocalTime clock{2026, 1, 1, 9, 0, 0};
     std::string programFolder;  // plays the program's folder
+    // When set, receives the keys still down on the desktop at the end that the script did not hold down
+    // itself: keys the program pressed and never released.
+    std::vector<std::uint8_t>* keysLeftDown = nullptr;
+    // False for a long session: the desktop keeps no record of the keys, and the printed states' "received"
+    // lists stay empty.
+    bool keepReceived = true;
 };
 
 // Runs the script to its end, then closes the program as the Close command does. Returns the program's

@@ -72,9 +72,11 @@ void SimDesktop::CallNextHook(HookHandle after, int code, std::uint32_t vk, std:
 void SimDesktop::Take(const Transition& t) {
     RunHooks(ZO_HC_ACTION, t.vk, KeyDataOf(t));
     keyDown_[t.vk] = !t.up;
-    char entry[8];
-    std::snprintf(entry, sizeof entry, "%c%02X", t.up ? '-' : '+', t.vk);
-    received_.emplace_back(entry);
+    if (keepHistory_) {
+        char entry[8];
+        std::snprintf(entry, sizeof entry, "%c%02X", t.up ? '-' : '+', t.vk);
+        received_.emplace_back(entry);
+    }
     if (!t.up) {
         editor_.KeyDown(t.vk, {keyDown_[vk::kShift], keyDown_[vk::kControl], keyDown_[vk::kMenu]}, layout_);
     }
@@ -165,7 +167,18 @@ bool SimDesktop::IdleStep() {
     return idle_ ? idle_() : false;
 }
 
+void SimDesktop::SetKeepHistory(bool keep) {
+    keepHistory_ = keep;
+    if (!keep) {
+        received_.clear();
+        received_.shrink_to_fit();
+        events_.clear();
+        events_.shrink_to_fit();
+    }
+}
+
 void SimDesktop::WaitForMessage(std::uint32_t untilTick) {
+    if (busy_) busy_();
     if (HasPendingInput() || HasPendingMessages()) return;
     // A combination the user is in the middle of goes on while the program waits; nothing new starts.
     if (!hands_.empty()) {
@@ -180,8 +193,8 @@ void SimDesktop::WaitForMessage() {
 }
 
 void SimDesktop::Record(DesktopEvent event) {
-    events_.push_back(event);
-    if (listener_) listener_(events_.back());
+    if (keepHistory_) events_.push_back(event);
+    if (listener_) listener_(event);
 }
 
 int SimDesktop::ShowBox(WindowHandle owner, const std::string& text, const std::string& caption,

@@ -63,6 +63,13 @@ public:
     // queues input, posts commands or answers the open box there, and returns false when it has nothing
     // more to give. Without one, or once it gives nothing, waits return at once and a box is answered with OK.
     void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
+    // Called whenever the program waits for a time while it is busy (the pacing of a playback), so that a
+    // driver that reads a real keyboard or signals sees them while a playback runs. It may queue input and
+    // post messages; it must not wait.
+    void SetBusyHandler(std::function<void()> handler) { busy_ = std::move(handler); }
+    // Whether the desktop keeps the record of key transitions (TakeReceived) and of events (events()).
+    // On by default, for tests; a long session turns it off so that memory stays flat.
+    void SetKeepHistory(bool keep);
     // Every recorded event also goes to the listener as it happens.
     void SetEventListener(std::function<void(const DesktopEvent&)> listener) { listener_ = std::move(listener); }
 
@@ -144,6 +151,8 @@ private:
     std::vector<DesktopEvent> events_;
     std::vector<OpenBox> openBoxes_;
     std::function<bool()> idle_;
+    std::function<void()> busy_;
+    bool keepHistory_ = true;
     std::function<void(const DesktopEvent&)> listener_;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_front_end.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/dialog_view.h"
@@ -25,6 +27,9 @@ namespace zo::term {
 namespace {
 
 constexpr int kWaitMs = 250;
+// How often a busy program looks at the terminal: often enough to feel at once, rarely enough to cost
+// nothing next to the keys it types.
+constexpr auto kBusyLookEvery = std::chrono::milliseconds(20);
 
 // Set by the signal handlers, read by the idle handler; nothing else happens in a handler.
 volatile std::sig_atomic_t closeSignal = 0;
@@ -41,12 +46,14 @@ struct sigaction previousActions[3];
 TerminalFrontEnd::TerminalFrontEnd(sim::SimDesktop& desktop) : desktop_(desktop), previous_(ui::frontEnd()) {
     ui::SetFrontEnd(this);
     desktop_.SetIdleHandler([this] { return OnIdle(); });
+    desktop_.SetBusyHandler([this] { OnBusy(); });
     desktop_.SetEventListener([this](const sim::DesktopEvent& event) { OnDesktopEvent(event); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
     Stop();
     desktop_.SetIdleHandler(nullptr);
+    desktop_.SetBusyHandler(nullptr);
     desktop_.SetEventListener(nullptr);
     if (ui::frontEnd() == this) ui::SetFrontEnd(previous_);
 }
@@ -66,13 +73,44 @@ bool TerminalFrontEnd::Start() {
             sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
         return false;
     }
+    HoldStandardError();
     started_ = true;
     return true;
+}
+
+void TerminalFrontEnd::HoldStandardError() {
+    // What the program writes to standard error while the screen is ours would land on it and be wiped;
+    // it is kept and written out once the terminal is given back.
+    heldErrors_ = std::tmpfile();
+    if (heldErrors_ == nullptr) return;
+    std::fflush(stderr);
+    savedStandardError_ = ::dup(STDERR_FILENO);
+    if (savedStandardError_ < 0 || ::dup2(::fileno(heldErrors_), STDERR_FILENO) < 0) {
+        if (savedStandardError_ >= 0) ::close(savedStandardError_);
+        savedStandardError_ = -1;
+        std::fclose(heldErrors_);
+        heldErrors_ = nullptr;
+    }
+}
+
+void TerminalFrontEnd::ReleaseStandardError() {
+    if (heldErrors_ == nullptr) return;
+    std::fflush(stderr);
+    ::dup2(savedStandardError_, STDERR_FILENO);
+    ::close(savedStandardError_);
+    savedStandardError_ = -1;
+    std::rewind(heldErrors_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldErrors_)) > 0;) std::fwrite(buffer, 1, n, stderr);
+    std::fflush(stderr);
+    std::fclose(heldErrors_);
+    heldErrors_ = nullptr;
 }
 
 void TerminalFrontEnd::Stop() {
     if (!started_) return;
     screen_.Close();
+    ReleaseStandardError();
     for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
         sigaction(kCaughtSignals[i], &previousActions[i], nullptr);
     started_ = false;
@@ -216,6 +254,33 @@ bool TerminalFrontEnd::OnIdle() {
             if (HandleKey(*key)) return true;
         } else if (HandleMouse(std::get<MouseEvent>(*input))) {
             return true;
+        }
+    }
+}
+
+void TerminalFrontEnd::OnBusy() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastBusyLook_ < kBusyLookEvery) return;
+    lastBusyLook_ = now;
+    if (closeSignal != 0 || screen_.HungUp()) closeRequested_ = true;
+    // The close command goes in the queue; the playback's next wait handles it and the playback ends.
+    if (closeRequested_) {
+        StepClosing();
+        return;
+    }
+    DropStaleBoxes();
+    Render();
+    if (screen_.HungUp() || !screen_.IsOpen()) return;
+    // Whatever the user typed meanwhile, as when idle: keys for the desktop, the menu, Ctrl+Q.
+    for (std::optional<TermInput> input; (input = screen_.Read(0));) {
+        if (const TermKey* key = std::get_if<TermKey>(&*input)) {
+            HandleKey(*key);
+        } else {
+            HandleMouse(std::get<MouseEvent>(*input));
+        }
+        if (closeRequested_) {
+            StepClosing();
+            return;
         }
     }
 }

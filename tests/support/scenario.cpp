@@ -35,13 +35,18 @@ ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     run.folder = FreshFolder();
     if (setup.sampleData) fs::copy(fs::path(ZO_SOURCE_DIR) / "data", run.folder, fs::copy_options::recursive);
     for (const auto& [relative, bytes] : setup.files) WriteFile(run.folder + relative, bytes);
+    if (setup.prepare) setup.prepare(run.folder);
     sim::ScenarioOptions options;
     options.layout = setup.layout;
     options.clock = *sim::ParseClock(setup.clock);
     options.programFolder = run.folder;
+    std::vector<std::uint8_t> leftDown;
+    options.keysLeftDown = &leftDown;
     std::istringstream in(script);
     std::ostringstream out;
     run.exitStatus = sim::RunScenario(options, in, out);
+    // Every scenario ends with the keyboard as the user left it: no key the program pressed is still down.
+    for (const std::uint8_t vk : leftDown) ADD_FAILURE() << "the program left key 0x" << std::hex << int{vk} << " down";
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         run.events.push_back(nlohmann::json::parse(line, nullptr, false));

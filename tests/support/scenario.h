@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct ScenarioSetup {
     std::string clock = "2026-03-14T15:09:26";
     bool sampleData = true;  // copy data/ (DEF, MACRO) into the folder
     std::vector<std::pair<std::string, std::string>> files;  // relative path, bytes: written before the run
+    std::function<void(const std::string& folder)> prepare = {};  // changes the folder after the files, before the run
 };
 
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup = {});
