@@ -1,14 +1,15 @@
 // A stop the user asks for while a playback runs: the player sends no further key, says so in the status,
 // and a request made while nothing played does not stop the next playback.
+#include "services/playback_stop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "macro/status_code.h"
 #include "macro/player.h"
+#include "macro/status_code.h"
 #include "platform/sim/sim_desktop.h"
-#include "services/playback_stop.h"
 #include "services/services.h"
 #include "settings/config.h"
 #include "tests/support/test_files.h"
@@ -26,7 +27,7 @@ std::intptr_t StopAfterSomePresses(int, std::uintptr_t, std::intptr_t keyData) {
 }
 
 class PlaybackStopTest : public ::testing::Test {
-protected:
+  protected:
     PlaybackStopTest() : services_{desktop_, desktop_, desktop_, desktop_, desktop_, desktop_} {
         SetServices(&services_);
         config_.Path = FreshFolder();
