@@ -23,6 +23,12 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
     Elide();
 }
 
+void ElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    // A bold or larger font holds fewer letters.
+    if (event->type() == QEvent::FontChange) Elide();
+}
+
 void ElidedLabel::Elide() {
     const QString shown = fontMetrics().elidedText(full_, mode_, contentsRect().width());
     if (shown != text()) setText(shown);

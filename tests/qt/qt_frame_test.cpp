@@ -70,7 +70,8 @@ TEST_F(QtFrameTest, TheChromeStandsUnderTheStripAndInTheFramesTooltip) {
     FrameWidget& shown = Open();
     FrameChrome& lines = *shown.ChromeLines();
     Settle(shown);
-    EXPECT_EQ(lines.FilesText(), "DEF CPP (cpp.kdf)   F11 plays sample.KMA");
+    EXPECT_EQ(lines.DefinitionText(), "DEF CPP (cpp.kdf)");
+    EXPECT_EQ(lines.PlayText(), "F11 plays sample.KMA");
     EXPECT_EQ(lines.StatusText(), "Status: Everything OK");
     EXPECT_EQ(lines.MessageText(), "Try it: type inc and a space");
     EXPECT_EQ(shown.toolTip().toStdString(), ui::TooltipText(chrome));
