@@ -93,7 +93,8 @@ TEST_F(QtFrameTest, TheChromeStandsUnderTheStripAndInTheFramesTooltip) {
     frame_.SetChrome(chrome);
     Settle(shown);
     EXPECT_EQ(shown.windowTitle(), "ZO Keys (asleep)");
-    EXPECT_TRUE(lines.StatusText().startsWith("Error: [] command unknown")) << lines.StatusText().toStdString();
+    EXPECT_TRUE(lines.StatusText().startsWith("Error: [] command unknown"))
+        << lines.StatusText().toStdString();
     EXPECT_TRUE(lines.StatusMarkedFailed());
     EXPECT_EQ(lines.StatusLine()->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
     EXPECT_TRUE(lines.StatusLine()->font().bold());
@@ -128,7 +129,8 @@ TEST_F(QtFrameTest, StartAtLoginWritesTheEntryAndShowsWhatTheFileSays) {
     const std::string entry = config + "autostart/zo-keys.desktop";
     FrameWidget& shown = Open();
     // A right click on the strip opens the frame's own menu.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 10), shown.Strip()->mapToGlobal(QPoint(100, 10)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 10),
+                            shown.Strip()->mapToGlobal(QPoint(100, 10)));
     QApplication::sendEvent(shown.Strip(), &click);
     QMenu& menu = *shown.ContextMenu();
     EXPECT_TRUE(menu.isVisible());
@@ -194,7 +196,8 @@ TEST(QtHelp, HelpShowsTheManualThatStandsForTheHelpFileAndQuitClosesIt) {
     auto* viewer = qobject_cast<QTextBrowser*>(ui.HelpWindow());
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_TRUE(viewer->toPlainText().startsWith("The ZO Keys manual")) << viewer->toPlainText().toStdString();
+    EXPECT_TRUE(viewer->toPlainText().startsWith("The ZO Keys manual"))
+        << viewer->toPlainText().toStdString();
     ui.OpenHelp(0, folder + "ZO_KEYS.HLP", kHelpQuit, 0);
     EXPECT_FALSE(viewer->isVisible());
 

@@ -40,9 +40,10 @@ TEST(QtTrayState, TheTooltipIsTheChromesWithTheLampsInWordsAfterItsFirstLine) {
     chrome.asleep = true;
     chrome.failed = true;
     chrome.status = "[] command unknown";
-    EXPECT_EQ(TrayToolTip(TrayStateOf(frame), chrome),
-              "ZO Keys (asleep)\nReplace: off\nRecording a macro\nDefinitions: DOC (doc.kdf)\nF11 plays: a.KMA\n"
-              "Error: [] command unknown");
+    EXPECT_EQ(
+        TrayToolTip(TrayStateOf(frame), chrome),
+        "ZO Keys (asleep)\nReplace: off\nRecording a macro\nDefinitions: DOC (doc.kdf)\nF11 plays: a.KMA\n"
+        "Error: [] command unknown");
 
     // A strip that shows no state icon: the chrome alone.
     client.icon.clear();
