@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/qt/dialog_font.h"
+#include "platform/qt/elided_label.h"
 #include "platform/qt/icon_images.h"
 #include "platform/qt/program_loop.h"
 #include "platform/qt/qt_text.h"
@@ -95,6 +96,14 @@ QWidget* DialogWidget::Build(ui::Control& control) {
     QWidget* widget = nullptr;
     switch (control.Kind()) {
         case K::Static: {
+            if (Has(control, st::kPathEllipsis)) {
+                // A path gives way at its start, so that the file name stays in sight.
+                auto* path = new ElidedLabel(Qt::ElideLeft, this);
+                path->setAlignment(StaticAlignment(control));
+                path->setFocusPolicy(Qt::NoFocus);
+                widget = path;
+                break;
+            }
             auto* label = new QLabel(this);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(StaticAlignment(control));
@@ -262,13 +271,24 @@ void DialogWidget::WakeIfEnded() {
 void DialogWidget::Sync() {
     if (dialog_ == nullptr) return;
     for (const Bound& b : bound_) SyncOne(b);
+    TakeFocusRequest();
+}
+
+void DialogWidget::TakeFocusRequest() {
+    QWidget* field = WidgetOf(dialog_->TakeFocusRequest());
+    if (field == nullptr) return;
+    // Back in the field the user must look at again, its text selected so that typing replaces it.
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
 
 void DialogWidget::SyncOne(const Bound& bound) {
     const ui::Control& c = *bound.control;
     QWidget* w = bound.widget;
     const QSignalBlocker quiet(w);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (auto* path = dynamic_cast<ElidedLabel*>(w)) {
+        path->SetFullText(FromCp1252(c.Text()));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         if (c.Kind() != K::Icon && label->text() != FromCp1252(c.Text())) label->setText(FromCp1252(c.Text()));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const QString text = FromCp1252(c.Text());

@@ -49,6 +49,8 @@ class DialogWidget : public QDialog {
     void Notify(int id, int code);
     // The dialog's modal loop waits for a message of the program's: once the dialog has ended, it gets one.
     void WakeIfEnded();
+    // Puts the focus where the dialog asked for it, once.
+    void TakeFocusRequest();
     static void SyncOne(const Bound& bound);
 
     ui::Dialog* dialog_;

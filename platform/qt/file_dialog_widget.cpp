@@ -44,7 +44,6 @@ FileDialogWidget::FileDialogWidget(ui::FileDialogRequest& request, QWidget* pare
     setOption(QFileDialog::HideNameFilterDetails, true);
     setAcceptMode(request.Kind() == ui::FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    // No default extension: the program asks for none, so a name is taken as typed.
     // Names are matched without regard to letter case, as the old file system matched them.
     setFilter(filter() & ~QDir::CaseSensitive);
     setDirectory(FolderOnDisk(request.Folder()));
@@ -53,8 +52,16 @@ FileDialogWidget::FileDialogWidget(ui::FileDialogRequest& request, QWidget* pare
         setNameFilters(filters);
         selectNameFilter(filters.value(request.FilterIndex()));
     }
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) {
-        if (request_ != nullptr) request_->SetFilterIndex(static_cast<int>(nameFilters().indexOf(chosen)));
+    // A save names the extension a bare name gets (the request adds it, whatever Qt does with a name).
+    const auto showDefaultExtension = [this] {
+        if (request_ != nullptr && request_->Kind() == ui::FileDialogKind::Save)
+            setDefaultSuffix(FromCp1252(request_->DefaultExtension()));
+    };
+    showDefaultExtension();
+    connect(this, &QFileDialog::filterSelected, this, [this, showDefaultExtension](const QString& chosen) {
+        if (request_ == nullptr) return;
+        request_->SetFilterIndex(static_cast<int>(nameFilters().indexOf(chosen)));
+        showDefaultExtension();
     });
 }
 

@@ -22,11 +22,13 @@
 #include "base/file_access.h"
 #include "platform/qt/client_strip.h"
 #include "platform/qt/dialog_widget.h"
+#include "platform/qt/elided_label.h"
 #include "platform/qt/file_dialog_widget.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/sim/sim_desktop.h"
 #include "resources/resource_types.h"
 #include "services/services.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_files.h"
 #include "resources/ids.h"
 #include "ui/dialog.h"
@@ -38,63 +40,6 @@ namespace {
 
 using K = res::ControlKind;
 namespace st = res::style;
-
-// The simulated desktop gives the queue; each time the program waits, Qt's events are handled and the
-// next step acts as the user would on what the Qt front end shows.
-class QtFrontEndTest : public ::testing::Test {
-  protected:
-    QtFrontEndTest() {
-        SetServices(&services_);
-        desk_.SetIdleHandler([this] {
-            QCoreApplication::processEvents();
-            if (steps_.empty()) return GiveUp();
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step();
-            return true;
-        });
-    }
-    ~QtFrontEndTest() override {
-        desk_.SetIdleHandler(nullptr);
-        SetServices(nullptr);
-    }
-
-    // Out of steps with something still open: the test failed; end it rather than wait for ever.
-    bool GiveUp() {
-        if (DialogWidget* d = fe_.TopDialog(); d != nullptr && d->Model() != nullptr) {
-            ADD_FAILURE() << "a dialog was left open";
-            d->Model()->EndDialog(-99);
-            return true;
-        }
-        if (FileDialogWidget* f = fe_.TopFileDialog(); f != nullptr && f->Request() != nullptr) {
-            ADD_FAILURE() << "a file dialog was left open";
-            f->Request()->Cancel();
-            return true;
-        }
-        return false;
-    }
-    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    template <typename W>
-    W* Widget(int id) const {
-        DialogWidget* d = fe_.TopDialog();
-        return d != nullptr ? qobject_cast<W*>(d->WidgetOf(id)) : nullptr;
-    }
-
-    sim::SimDesktop desk_;
-    Services services_{desk_, desk_, desk_, desk_, desk_, desk_};
-    QtFrontEnd fe_;
-    std::deque<std::function<void()>> steps_;
-};
-
-// Keys that type these characters, also ones no key name stands for.
-void TypeText(QWidget* into, const QString& text) {
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(into, &press);
-        QCoreApplication::sendEvent(into, &release);
-    }
-}
 
 // A dialog of every control kind the program uses, which keeps what it is told.
 class ProbeDialog : public ui::Dialog {
@@ -114,6 +59,7 @@ class ProbeDialog : public ui::Dialog {
                     {K::Static, 15, "before", 4, 56, 80, 8, 0},
                     {K::DefaultPushButton, 16, "Go", 4, 100, 40, 14, st::kTabStop},
                     {K::PushButton, 17, "Other", 60, 100, 40, 14, st::kTabStop},
+                    {K::Static, 18, "", 4, 70, 80, 8, st::kPathEllipsis},
                 }};
     }
     ProbeDialog() : Dialog(nullptr, Template()) {}
@@ -127,6 +73,8 @@ class ProbeDialog : public ui::Dialog {
     void OnCommand(int id) override {
         commands.push_back(id);
         if (id == 16 || id == ctl::kCancel) EndDialog(id);
+        // As Preferences does when the user answers No about a field: back to it.
+        if (id == 17) RequestFocus(11);
     }
     void OnNotify(int id, int code) override {
         notes.push_back(id * 10 + code);
@@ -164,6 +112,46 @@ TEST_F(QtFrontEndTest, WhatTheUserDoesReachesTheControlsAndTheDialog) {
     EXPECT_EQ(fe_.TopDialog(), nullptr);
 }
 
+TEST_F(QtFrontEndTest, TheFocusGoesBackToTheFieldTheDialogAsksFor) {
+    ProbeDialog dialog;
+    Then([this] {
+        auto* edit = Widget<QLineEdit>(11);
+        TypeText(edit, "abc");
+        auto* other = Widget<QPushButton>(17);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Space);
+        EXPECT_EQ(fe_.TopDialog()->focusWidget(), edit);
+        // Selected, so that what the user types replaces it.
+        EXPECT_EQ(edit->selectedText(), "abc");
+        EXPECT_EQ(fe_.TopDialog()->Model()->FocusRequest(), -1);
+        QTest::keyClick(fe_.TopDialog(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.Execute(), ctl::kCancel);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{17, ctl::kCancel}));
+}
+
+TEST_F(QtFrontEndTest, APathStaticKeepsTheEndOfALongPath) {
+    ProbeDialog dialog;
+    Then([this] {
+        DialogWidget* d = fe_.TopDialog();
+        auto* path = dynamic_cast<ElidedLabel*>(d->WidgetOf(18));
+        ASSERT_NE(path, nullptr);
+        const QString longPath = "/home/someone/.config/zo-keys/MACRO/a folder of many macros/recorded.KMA";
+        d->Model()->ControlById(18)->SetText(longPath.toStdString());
+        d->Sync();
+        EXPECT_TRUE(path->text().startsWith(QChar(0x2026))) << path->text().toStdString();
+        EXPECT_TRUE(path->text().endsWith("/recorded.KMA")) << path->text().toStdString();
+        EXPECT_EQ(path->toolTip(), longPath);
+        // One that fits stands whole, without a tooltip.
+        d->Model()->ControlById(18)->SetText("a.KMA");
+        d->Sync();
+        EXPECT_EQ(path->text(), "a.KMA");
+        EXPECT_TRUE(path->toolTip().isEmpty());
+        d->Model()->EndDialog(1);
+    });
+    dialog.Execute();
+}
+
 TEST_F(QtFrontEndTest, EscapeAndTheCloseBoxAreTheCancelCommand) {
     ProbeDialog dialog;
     Then([this] { QTest::keyClick(fe_.TopDialog(), Qt::Key_Escape); });
@@ -192,23 +180,6 @@ TEST_F(QtFrontEndTest, ADialogIsBuiltFromItsTemplateInDialogUnits) {
     });
     dialog.Execute();
 }
-
-// A client that keeps the commands it gets and paints one line.
-class ProbeClient : public ui::Window {
-  public:
-    ProbeClient() {
-        width = 240;
-        height = 34;
-    }
-    void OnCommand(int id) override { commands.push_back(id); }
-    void Paint(ui::PaintContext& dc) override {
-        dc.PaintText(35, 0, "line");
-        dc.DrawIcon(1, 1, "ST101");
-        ++paints;
-    }
-    std::vector<int> commands;
-    int paints = 0;
-};
 
 TEST_F(QtFrontEndTest, TheFramesMenuStandsWhereTheTemplateSaysAndPostsItsCommands) {
     ProbeClient client;
@@ -311,6 +282,8 @@ TEST_F(QtFileDialogTest, EscapeCancelsAndSaveTakesANewName) {
     EXPECT_EQ(path, "unchanged");
     Then([this] {
         EXPECT_EQ(fe_.TopFileDialog()->windowTitle(), "Save As");
+        // Qt's dialog says which extension a bare name gets.
+        EXPECT_EQ(fe_.TopFileDialog()->defaultSuffix(), "KMA");
         Type("new");
     });
     EXPECT_TRUE(ui::AskSaveFileName(nullptr, "MACRO|*.KMA|ALL|*.*|", path, folder_ + "MACRO", 0x8000));

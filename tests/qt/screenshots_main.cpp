@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,11 +32,13 @@
 #include "platform/qt/client_strip.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/file_dialog_widget.h"
+#include "platform/qt/frame_chrome.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/icon_images.h"
 #include "platform/qt/qt_desktop_ui.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/sim/sim_desktop.h"
+#include "resources/ids.h"
 #include "resources/resource_types.h"
 #include "services/services.h"
 #include "settings/config.h"
@@ -48,6 +51,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kDeepFolder = "macros kept for the monthly report of the accounting department";
+
 namespace qttest = zo::qttest;
 using qttest::Check;
 using qttest::Shown;
@@ -59,6 +64,8 @@ QMessageBox* OpenBox() {
     return nullptr;
 }
 
+constexpr int kReplaceHotkey = zo::ctl::kPrefFirstHotkey + 4;
+
 QRgb PixelAt(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFFu;
 }
@@ -69,11 +76,12 @@ std::string MakeProgramFolder(const std::string& data) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* sub : {"DEF", "MACRO"}) fs::copy(fs::path(data) / sub, folder / sub, fs::copy_options::recursive);
-    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::app | std::ios::binary) << "pz=[PAUSE]\r\n";
-    std::ofstream(folder / "zo_keys.html", std::ios::binary)
-        << "<html><body><h1>ZO Keys</h1><p>Type an abbreviation and a space: ZO Keys types its expansion."
-           "</p><h2>Hotkeys</h2><ul><li>F12: replace on and off</li><li>Shift+F11: record a macro</li>"
-           "<li>F11: play the last macro</li></ul></body></html>";
+    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::app | std::ios::binary) << "pz=[PAUSE]\r\nzb=[NOSUCH]\r\n";
+    // What Save keeps: the last recording, saved into a folder whose path is longer than the View
+    // dialog's line.
+    std::ofstream(folder / "MACRO" / "_ZO_KNEW.KMA", std::ios::binary) << "[CR]\r\n";
+    fs::create_directories(folder / "MACRO" / kDeepFolder);
+    fs::copy_file(fs::path(data) / "zo_keys.md", folder / "zo_keys.md");
     return folder.string() + "/";
 }
 
@@ -136,6 +144,16 @@ void Script::Build() {
                                                                 "engine is first switched");
         Check(frame->RightBar() != nullptr && frame->RightBar()->actions().size() == 2,
               "Keys and Help stand in the bar at the right end");
+        zo::qt::FrameChrome* lines = frame->ChromeLines();
+        Check(lines->DefinitionText() == "DEF CPP (cpp.kdf)" && lines->PlayText() == "F11 plays NO MACRO USED",
+              "under the strip: the definition file and what F11 plays");
+        Check(lines->StatusText() == "Status: Everything OK" && !lines->StatusMarkedFailed(),
+              "under the strip: the last status");
+        Check(lines->MessageText() == "Try it: type inc and a space (or incl, main, for)",
+              "under the strip: the first-run hint: " + lines->MessageText().toStdString());
+        Check(frame->toolTip() == "ZO Keys\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
+                                  "Status: Everything OK",
+              "the frame's tooltip tells the same: " + frame->toolTip().toStdString());
         Save(frame, "frame");
         Save(strip, "strip");
         menu_ = frame->menuBar()->actions().front()->menu();
@@ -167,8 +185,30 @@ void Script::Build() {
     Add("the frame ignored its menu", [this] { return Dialog("PREF") != nullptr; }, [this] {
         Check(Dialog("PREF") != nullptr && fe_.TopDialog()->Model()->TemplateName() == "PREF",
               "Status did not open over Preferences");
-        QTest::keyClick(Dialog("PREF"), Qt::Key_Escape);
+        // A hotkey that names no key: OK asks whether to keep it.
+        auto* field = Control<QLineEdit>("PREF", kReplaceHotkey);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "[NOKEY]");
+        Control<QPushButton>("PREF", zo::ctl::kPrefOk)->click();
     });
+    Add("Preferences asks about the hotkey", [] { return OpenBox() != nullptr; }, [this] {
+        QMessageBox* box = OpenBox();
+        Check(box->text().contains("\"[NOKEY]\" names no key"), "the box names the hotkey");
+        Save(box, "box_hotkey_question");
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "&No") button->click();
+        }
+    });
+    Add("No went back to Preferences", [this] { return OpenBox() == nullptr && Dialog("PREF") != nullptr &&
+                                                       Dialog("PREF")->isActiveWindow(); },
+        [this] {
+            auto* field = Control<QLineEdit>("PREF", kReplaceHotkey);
+            Check(QApplication::focusWidget() == field && field->selectedText() == "[NOKEY]",
+                  "the focus is back in the hotkey's field, its text selected");
+            Save(Dialog("PREF"), "preferences_hotkey_refused");
+            QTest::keyClick(Dialog("PREF"), Qt::Key_Escape);
+        });
     Add("Preferences is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(198); });
     Add("View is open", [this] { return Dialog("VIEW") != nullptr; }, [this] {
         auto* list = Control<QListWidget>("VIEW", 1001);
@@ -248,9 +288,48 @@ void Script::Build() {
         fe_.Frame()->Model()->PaintClient(canvas);
         Check(canvas.Row(0) == " [ 066 ]" && canvas.Row(17) == "ab", "the strip shows the last key and the word");
         Save(fe_.Frame(), "frame_typing");
-        Trigger(998);
+        // A snippet with a command that does not exist.
+        for (const std::uint8_t vk : {std::uint8_t{' '}, std::uint8_t{'Z'}, std::uint8_t{'B'}, std::uint8_t{' '}})
+            desk_.QueueUserAction({{vk, false}, {vk, true}});
     });
+    Add("the status says what failed", [this] { return fe_.Frame()->ChromeLines()->StatusMarkedFailed(); }, [this] {
+        zo::qt::FrameChrome* lines = fe_.Frame()->ChromeLines();
+        Check(lines->StatusText().startsWith("Error: [] command unknown"),
+              "the status line says the error: " + lines->StatusText().toStdString());
+        Check(lines->StatusLine()->toolTip() == "Error: [] command unknown ([NOSUCH] in the expansion of zb)",
+              "its tooltip tells the whole of it");
+        Check(lines->MessageText().isEmpty(), "the hint went with the first expansion");
+        Save(fe_.Frame(), "frame_error");
+        Trigger(203);
+    });
+    Add("Save is open", [this] { return Shown(fe_.TopFileDialog()); }, [this] {
+        zo::qt::FileDialogWidget* d = fe_.TopFileDialog();
+        Check(d->windowTitle() == "Save As" && d->defaultSuffix() == "KMA", "Save As adds KMA to a bare name");
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClicks(name, QString::fromLatin1(kDeepFolder) + "/mine");
+        if (name->completer() != nullptr && name->completer()->popup()->isVisible())
+            QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Add("Save is closed", [this] { return fe_.TopFileDialog() == nullptr; }, [this] {
+        const std::string saved = std::string("/MACRO/") + kDeepFolder + "/mine.KMA";
+        Check(zo::config().LastMacro.ends_with(saved) && fs::exists(zo::config().LastMacro),
+              "the recording was saved as mine.KMA: " + zo::config().LastMacro);
+        Trigger(198);
+    });
+    Add("View shows the saved macro", [this] { return Dialog("VIEW") != nullptr; }, [this] {
+        auto* label = Control<QLabel>("VIEW", zo::ctl::kViewLastMacro);
+        Check(label->text().startsWith(QChar(0x2026)) && label->text().endsWith("/mine.KMA"),
+              "Last Macro keeps the end of the long path: " + label->text().toStdString());
+        Check(fe_.Frame()->ChromeLines()->PlayText() == "F11 plays mine.KMA", "F11 plays mine.KMA");
+        Save(Dialog("VIEW"), "view_long_macro");
+        QTest::keyClick(Dialog("VIEW"), Qt::Key_Return);
+    });
+    Add("View is closed again", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(998); });
     Add("Help is open", [this] { return Shown(ui_.HelpWindow()); }, [this] {
+        auto* viewer = qobject_cast<QTextBrowser*>(ui_.HelpWindow());
+        Check(viewer != nullptr && viewer->toPlainText().startsWith("ZO Keys"),
+              "Help shows the manual zo_keys.md");
         Save(ui_.HelpWindow(), "help");
         Trigger(199);
     });

@@ -1,10 +1,10 @@
 // zo_qt_tray_screenshots <data folder> <output folder>
 // The real program with the Qt front end on the display in DISPLAY, with a tray host (trayer) that this
-// program starts and ends itself. Checks the tray icon's tooltip and menu, clicks the icon with xdotool
-// as a user would, and writes PNGs of the tooltip and the menu. Exit status 77 when no tray host is
-// installed, 0 when every check held.
+// program starts, after the program, and ends itself. Checks that the icon comes into the tray once the
+// tray appears, its tooltip and menu, clicks the icon with xdotool as a user would, writes PNGs of the
+// tooltip and the menu, and checks that the frame comes back when the tray goes away. Exit status 77
+// when no tray host is installed, 0 when every check held.
 #include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/qt/autostart_item.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/qt/qt_desktop_ui.h"
 #include "platform/qt/qt_front_end.h"
@@ -50,9 +51,15 @@ bool Click(const QRect& at) {
                                          "click", "1"}) == 0;
 }
 
+void StartTrayHost(QProcess& host) {
+    host.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
+                          "--transparent", "false", "--tint", "0xc0c0c0", "--SetDockType", "true"});
+    Check(host.waitForStarted(kWaitMs), "trayer started");
+}
+
 class TrayScript {
   public:
-    TrayScript(zo::qt::QtFrontEnd& fe, std::string out) : fe_(fe), out_(std::move(out)) {
+    TrayScript(zo::qt::QtFrontEnd& fe, QProcess& host, std::string out) : fe_(fe), host_(host), out_(std::move(out)) {
         Build();
         script_.Start();
     }
@@ -63,22 +70,28 @@ class TrayScript {
     void Build();
 
     zo::qt::QtFrontEnd& fe_;
+    QProcess& host_;
     std::string out_;
     qttest::UiScript script_;
 };
 
 void TrayScript::Build() {
-    script_.Add("the tray icon is in the tray",
+    script_.Add("the frame is on screen, with no tray yet", [this] { return Shown(fe_.Frame()); }, [this] {
+        Check(fe_.Tray() == nullptr && !QSystemTrayIcon::isSystemTrayAvailable(), "there is no tray icon");
+        StartTrayHost(host_);
+    });
+    script_.Add("the tray icon came into the tray that appeared",
                 [this] { return Shown(fe_.Frame()) && Tray() != nullptr && Tray()->isVisible() &&
                                 !Tray()->geometry().isEmpty(); },
                 [this] {
                     const QString tip = Tray()->toolTip();
-                    Check(tip == "ZO Keys\nReplace: on\nLast operation: OK\nDEF File: CPP",
+                    Check(tip == "ZO Keys\nReplace: on\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
+                                 "Status: Everything OK",
                           "the tooltip tells the state in words: " + tip.toStdString());
                     QToolTip::showText(Tray()->geometry().bottomLeft(), tip);
                 });
     script_.Add("the tooltip is shown", [] { return QToolTip::isVisible(); }, [this] {
-        qttest::SavePng(TrayArea(Tray()->geometry(), 120), out_, "tray_tooltip");
+        qttest::SavePng(TrayArea(Tray()->geometry(), 130), out_, "tray_tooltip");
         QToolTip::hideText();
         Check(Click(Tray()->geometry()), "xdotool clicked the tray icon");
     });
@@ -87,18 +100,29 @@ void TrayScript::Build() {
     script_.Add("a second click showed it", [this] { return Shown(fe_.Frame()); }, [this] {
         QMenu* menu = fe_.Tray()->Menu();
         QStringList items;
-        for (QAction* a : menu->actions()) items.push_back(a->text());
-        Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help"}), "the tray's menu is the frame's menu");
+        for (QAction* a : menu->actions()) items.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+        Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help", "-", zo::qt::kStartAtLogin}),
+              "the tray's menu is the frame's menu and Start at login");
+        Check(menu->actions().back()->isCheckable(), "Start at login can be checked");
         menu->popup(Tray()->geometry().bottomLeft());
     });
     script_.Add("the tray's menu is open", [this] { return Shown(fe_.Tray()->Menu()); }, [this] {
         QMenu* menu = fe_.Tray()->Menu();
-        qttest::SavePng(TrayArea(Tray()->geometry(), 200), out_, "tray_menu");
+        qttest::SavePng(TrayArea(Tray()->geometry(), 220), out_, "tray_menu");
         menu->hide();
         // Sleep chosen from the tray's menu reaches the program like the frame's.
         menu->actions().front()->menu()->actions().at(6)->trigger();
     });
-    script_.Add("the tooltip says asleep", [this] { return Tray()->toolTip().contains("Asleep"); },
+    script_.Add("the tooltip says asleep", [this] { return Tray()->toolTip().startsWith("ZO Keys (asleep)"); },
+                [this] {
+                    Check(fe_.Frame()->windowTitle() == "ZO Keys (asleep)", "the caption says asleep");
+                    Check(Click(Tray()->geometry()), "xdotool clicked the tray icon to hide the frame");
+                });
+    script_.Add("the frame is hidden in the tray", [this] { return !fe_.Frame()->isVisible(); }, [this] {
+        host_.kill();
+        host_.waitForFinished(kWaitMs);
+    });
+    script_.Add("the frame came back when the tray went away", [this] { return Shown(fe_.Frame()); },
                 [this] { fe_.Frame()->ActionOf(199)->trigger(); });
 }
 
@@ -116,14 +140,6 @@ int main(int argc, char** argv) {
         return 77;
     }
     QProcess host;
-    host.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
-                          "--transparent", "false", "--tint", "0xc0c0c0", "--SetDockType", "true"});
-    Check(host.waitForStarted(kWaitMs), "trayer started");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QSystemTrayIcon::isSystemTrayAvailable() && waited.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    Check(QSystemTrayIcon::isSystemTrayAvailable(), "the desktop has a tray");
 
     const std::string out = argv[2];
     fs::create_directories(out);
@@ -134,14 +150,14 @@ int main(int argc, char** argv) {
 
     int status = 1;
     bool finished = false;
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    {
         zo::sim::SimDesktop desktop;
         zo::qt::QtDesktopUi ui;
         zo::Services services{desktop, desktop, desktop, desktop, desktop, ui};
         zo::SetServices(&services);
         {
             zo::qt::QtFrontEnd frontEnd;
-            TrayScript script(frontEnd, out);
+            TrayScript script(frontEnd, host, out);
             desktop.SetIdleHandler([] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
                 return true;

@@ -17,33 +17,40 @@ class IconClient : public ui::Window {
     std::string icon;
 };
 
-TEST(QtTrayState, TheStateInWordsComesFromTheStripsIconAndTheMenusMarks) {
+TEST(QtTrayState, TheTooltipIsTheChromesWithTheLampsInWordsAfterItsFirstLine) {
     IconClient client;
     ui::FrameWindow frame("ZO Keys", &client);
     frame.AssignMenu("MENU_1");
     frame.SetFrameIcon("ZO");
-    frame.SetMenuCaption(103, "&DOC");
-    frame.CheckMenuItem(103, true);
+    ui::Chrome chrome;
+    chrome.status = "Ok";
+    chrome.definitionName = "DOC";
+    chrome.definitionFile = "doc.kdf";
+    chrome.playKey = "[F11]";
+    chrome.playMacro = "/x/MACRO/a.KMA";
 
     // The frame keeps the program icon at first; the strip already shows the state.
     client.icon = "ST101";
     TrayState state = TrayStateOf(frame);
     EXPECT_EQ(state.icon, "ST101");
-    EXPECT_EQ(TrayToolTip(state), "ZO Keys\nReplace: on\nLast operation: OK\nDEF File: DOC");
+    EXPECT_EQ(TrayToolTip(state, chrome),
+              "ZO Keys\nReplace: on\nDefinitions: DOC (doc.kdf)\nF11 plays: a.KMA\nStatus: Ok");
 
     client.icon = "ST010";
-    frame.CheckMenuItem(111, true);
-    EXPECT_EQ(TrayToolTip(TrayStateOf(frame)),
-              "ZO Keys\nReplace: off\nRecording a macro\nLast operation: failed\n"
-              "Asleep: replace and macros paused\nDEF File: DOC");
+    chrome.asleep = true;
+    chrome.failed = true;
+    chrome.status = "[] command unknown";
+    EXPECT_EQ(
+        TrayToolTip(TrayStateOf(frame), chrome),
+        "ZO Keys (asleep)\nReplace: off\nRecording a macro\nDefinitions: DOC (doc.kdf)\nF11 plays: a.KMA\n"
+        "Error: [] command unknown");
 
-    // A strip that shows no state icon: only what the menu tells.
+    // A strip that shows no state icon: the chrome alone.
     client.icon.clear();
-    frame.CheckMenuItem(103, false);
     state = TrayStateOf(frame);
     EXPECT_EQ(state.icon, "ZO");
     EXPECT_FALSE(state.known);
-    EXPECT_EQ(TrayToolTip(state), "ZO Keys\nAsleep: replace and macros paused\nDEF File: none");
+    EXPECT_EQ(TrayToolTip(state, chrome), ui::TooltipText(chrome));
 }
 
 }  // namespace
