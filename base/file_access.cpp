@@ -13,7 +13,8 @@ namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -108,7 +109,9 @@ bool InputFile::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
-bool InputFile::Failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
+bool InputFile::Failed() const {
+    return file_ != nullptr && std::ferror(file_) != 0;
+}
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
     if (file_ == nullptr) return 0;

@@ -36,7 +36,7 @@ bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateF
 
 // A file read as raw bytes, piece by piece.
 class InputFile {
-public:
+  public:
     InputFile() = default;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -51,14 +51,14 @@ public:
     void Close();
     const std::string& Why() const { return why_; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string why_;
 };
 
 // A file written as raw bytes, created or truncated; each write goes out at once.
 class OutputFile {
-public:
+  public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -69,7 +69,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     void Close();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 

@@ -16,13 +16,13 @@ struct RecordingHost {
 
     static void Post(void* self, uintptr_t window, uint32_t message, uint32_t vk, uint32_t data) {
         static_cast<RecordingHost*>(self)->calls.push_back("post " + std::to_string(window) + " " +
-                                                           std::to_string(message) + " " + std::to_string(vk) +
-                                                           " " + std::to_string(data));
+                                                           std::to_string(message) + " " +
+                                                           std::to_string(vk) + " " + std::to_string(data));
     }
     static void Next(void* self, uintptr_t hook, int code, uint32_t vk, uint32_t data) {
         static_cast<RecordingHost*>(self)->calls.push_back("next " + std::to_string(hook) + " " +
-                                                           std::to_string(code) + " " + std::to_string(vk) + " " +
-                                                           std::to_string(data));
+                                                           std::to_string(code) + " " + std::to_string(vk) +
+                                                           " " + std::to_string(data));
     }
     static void Send(void* self, uint8_t vk, int up, uint16_t scan) {
         static_cast<RecordingHost*>(self)->calls.push_back("send " + std::to_string(vk) + " " +
@@ -31,7 +31,7 @@ struct RecordingHost {
 };
 
 class FilterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ZoHookBindHost(&recorder.host);
         const unsigned char defaults[] = {0x7B, 0x7A, 0x7A, 0x7A, 0x7A};
@@ -131,7 +131,8 @@ TEST(FilterOnSimDesktop, SynthesizedBackspaceIsTypedAndPostedBackInPassAllMode) 
     EXPECT_EQ(desktop.editor().Text(), "a");
     ASSERT_EQ(inbox.keys.size(), 2u);
     EXPECT_EQ(inbox.keys[0], (std::pair<std::uint32_t, std::uint32_t>{0x08, 1}));
-    EXPECT_EQ(inbox.keys[1], (std::pair<std::uint32_t, std::uint32_t>{0x08, ZO_KEYDATA_RELEASED | ZO_KEYDATA_PREVIOUS_DOWN | 1}));
+    EXPECT_EQ(inbox.keys[1], (std::pair<std::uint32_t, std::uint32_t>{
+                                 0x08, ZO_KEYDATA_RELEASED | ZO_KEYDATA_PREVIOUS_DOWN | 1}));
     EXPECT_EQ(desktop.TakeReceived(), (std::vector<std::string>{"+08", "-08"}));
 
     ZoKbFilterActif(0);

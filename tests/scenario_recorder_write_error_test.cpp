@@ -1,11 +1,11 @@
 // A recording whose writes fail stops, keeps what was written and says so in the status. The scratch file
 // meets a file-size limit (ulimit -f) that zo_sim runs under, as a full disk would stop it.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>

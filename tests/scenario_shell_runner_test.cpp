@@ -16,7 +16,7 @@ TEST(ScenarioShellRunner, DismissClosesWhatIsOnTopAndIsHarmlessWhenNothingIsOpen
         "dismiss\n"
         "tap SHIFT+F11\ntype ab\ntap SHIFT+F11\n"
         "tap CTRL+F11\nfile MACRO/sample.KMA\n"  // exists: the overwrite box asks
-        "dismiss 6\n"                             // Yes
+        "dismiss 6\n"                            // Yes
         "dismiss\ndismiss\n"
         "menu 197\ndismiss\n"
         "tap CTRL+F11\nfile MACRO/sample.KMA\ndismiss\ndismiss\n"  // No, then the file dialog is cancelled

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 using test::ReadBytes;
 
-
 std::string WithCrLf(std::string_view text) {
     std::string out;
     for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -28,7 +27,7 @@ std::string WithCrLf(std::string_view text) {
 constexpr std::string_view kProgramFolder = "/opt/zo/";
 
 class ConfigFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = test::FreshFolder();
         ini_ = dir_ + "_zo_keys.ini";
@@ -136,7 +135,7 @@ TEST_F(ConfigFile, IntegersOutOfRangeOrNotNumbers) {
     };
     for (const auto& c : cases) {
         test::WriteFile(ini_, "[DEFINITION]\nCURRENT=" + std::string(c.current) +
-                             "\n[ZO_KEYS]\nDELAY=" + std::string(c.delay) + "\n");
+                                  "\n[ZO_KEYS]\nDELAY=" + std::string(c.delay) + "\n");
         auto record = Loaded();
         EXPECT_EQ(record->Current, c.wantCurrent) << c.current;
         EXPECT_EQ(record->Delay, c.wantDelay) << c.delay;
@@ -152,7 +151,7 @@ TEST_F(ConfigFile, LongValuesKeep254Bytes) {
     // The hotkey word is parsed from the cut text: "[F5]" straddles the cut and is lost.
     const std::string longHotkey = "[ALT]" + std::string(247, 'x') + "[F5]";
     test::WriteFile(ini_, "[ZO_KEYS]\nPATH=" + longValue + "\nLAST_MACRO=" + longValue +
-                         "\nREPLACE_KEY=" + longHotkey + "\n[DEFINITION]\nFNAME5=" + longValue + "\n");
+                              "\nREPLACE_KEY=" + longHotkey + "\n[DEFINITION]\nFNAME5=" + longValue + "\n");
     auto record = Loaded();
     // No such folder: this run uses the program's, and the file keeps what it held.
     EXPECT_EQ(record->PathAsRead, std::string(254, 'v'));

@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 
 using test::ReadBytes;
 
-
 class IniFileOnDisk : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = test::FreshFolder();
         path_ = dir_ + "test.ini";

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,12 +84,13 @@ class TerminalSession {
         fs::create_directories(folder_);
         // The shipped zo_keys has no way to fail an allocation on purpose: a test build of it does.
         const bool failing = environment.find("ZO_FAIL_ALLOC=") != std::string::npos;
-        const std::pair<const char*, const char*> files[] = {{failing ? "zo_keys_fail_alloc" : "zo_keys", "zo_keys"},
-                                                             {"libzo_hook.so", "libzo_hook.so"}};
+        const std::pair<const char*, const char*> files[] = {
+            {failing ? "zo_keys_fail_alloc" : "zo_keys", "zo_keys"}, {"libzo_hook.so", "libzo_hook.so"}};
         for (const auto& [from, to] : files) {
             std::error_code ec;
             fs::create_hard_link(fs::path(BinDir()) / from, folder_ / to, ec);
-            if (ec) fs::copy_file(fs::path(BinDir()) / from, folder_ / to, fs::copy_options::overwrite_existing);
+            if (ec)
+                fs::copy_file(fs::path(BinDir()) / from, folder_ / to, fs::copy_options::overwrite_existing);
         }
         for (const char* data : {"DEF", "MACRO"}) {
             fs::copy(fs::path(ZO_SOURCE_DIR) / "data" / data, folder_ / data, fs::copy_options::recursive);

@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "keys/virtual_keys.h"
 #include "platform/sim/keyboard_layouts.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/cell_grid.h"
-#include "platform/terminal/dialog_view.h"
 #include "platform/terminal/curses_screen.h"
+#include "platform/terminal/dialog_view.h"
 #include "platform/terminal/file_dialog_view.h"
 #include "platform/terminal/help_view.h"
 #include "platform/terminal/main_screen.h"
@@ -28,7 +29,6 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/menu.h"
-#include "keys/virtual_keys.h"
 
 namespace zo::term {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "resources/ids.h"
 #include "ui/control.h"
 #include "ui/window.h"
-#include "resources/ids.h"
 
 namespace zo::ui {
 

@@ -208,7 +208,7 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
     if (kind_ == FileDialogKind::Save && (flags_ & ofn::kOverwritePrompt) != 0 && exists) {
         const int reply =
             services().ui.ShowBox(owner_, name + "\nThis file already exists.\nReplace existing file?",
-                                     Title(), kBoxYesNoExclamation);
+                                  Title(), kBoxYesNoExclamation);
         if (reply != kAnswerYes) return FileAnswer::Refused;
     }
     path_ = full;

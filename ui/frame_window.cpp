@@ -44,8 +44,7 @@ void FrameWindow::Setup() {
 
 void FrameWindow::MenuCommand(int commandId) {
     if (client_ == nullptr || client_->Handle() == 0 || ModalOpen()) return;
-    services().messages.Post(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId),
-                                    0);
+    services().messages.Post(client_->Handle(), msg::kCommand, static_cast<std::uint32_t>(commandId), 0);
 }
 
 void FrameWindow::PaintClient(PaintContext& context) {

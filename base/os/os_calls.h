@@ -10,7 +10,8 @@ namespace zo::files::os {
 
 // files::ReplaceWhole on the resolved path: a temporary file beside it, written, forced to the disk and put
 // in its place in one step. False, the old file as it was, on failure; reason then says why.
-bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile, std::string* reason);
+bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile,
+                      std::string* reason);
 // A regular file opened for reading; nullptr and why on failure (also for a folder, FIFO or device).
 std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why);
 // A regular file opened for writing, created or truncated; a private file keeps no wider access than a new

@@ -21,7 +21,9 @@ bool Failure(std::string* reason, const std::string& why) {
     return false;
 }
 
-std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string SystemReason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // The folder's entry of the renamed file reaches the disk too; a failure here leaves the file replaced.
 void SyncFolderOf(const std::string& file) {
@@ -34,7 +36,8 @@ void SyncFolderOf(const std::string& file) {
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile, std::string* reason) {
+bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool privateFile,
+                      std::string* reason) {
     std::string target = resolved;
     struct stat link {};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -116,7 +119,6 @@ std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) 
     return file;
 }
 
-
 std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile) {
     const int fd = OpenRegular(resolved, O_WRONLY | O_CREAT, privateFile ? 0600 : 0644);
     if (fd < 0) return nullptr;
@@ -129,6 +131,5 @@ std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile
     if (file == nullptr) ::close(fd);
     return file;
 }
-
 
 }  // namespace zo::files::os

@@ -18,7 +18,9 @@ bool Failure(std::string* reason, const std::string& why) {
     return false;
 }
 
-std::string SystemReason(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
+std::string SystemReason(DWORD error) {
+    return std::system_category().message(static_cast<int>(error));
+}
 
 bool IsFolder(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
@@ -32,8 +34,8 @@ bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool 
                       std::string* reason) {
     if (IsFolder(resolved)) return Failure(reason, kNotRegular);
     const std::string temp = resolved + ".zo-tmp-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE file = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Failure(reason, SystemReason(::GetLastError()));
     DWORD error = 0;
     for (std::size_t written = 0; error == 0 && written < bytes.size();) {
@@ -74,7 +76,6 @@ std::FILE* CreateRegularForWriting(const std::string& resolved, bool /*privateFi
 }  // namespace zo::files::os
 
 namespace zo::win32 {
-
 
 constexpr UINT kCodePage = 1252;
 

@@ -74,10 +74,9 @@ DialogWidget::DialogWidget(ui::Dialog& dialog, QWidget* parent)
     const PixelRect client = ClientPixels(tmpl, units_);
     setFixedSize(client.width, client.height);
     setSizeGripEnabled(false);
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                    Qt::WindowCloseButtonHint) &
-                   ~(Qt::WindowContextHelpButtonHint | Qt::WindowMaximizeButtonHint |
-                     Qt::WindowMinimizeButtonHint));
+    setWindowFlags(
+        (windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
+        ~(Qt::WindowContextHelpButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     // Built in template order: later controls lie on top, and Tab goes through them in that order.
     for (const auto& control : dialog.Controls()) {
         QWidget* widget = Build(*control);
@@ -289,7 +288,8 @@ void DialogWidget::SyncOne(const Bound& bound) {
     if (auto* path = dynamic_cast<ElidedLabel*>(w)) {
         path->SetFullText(FromCp1252(c.Text()));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (c.Kind() != K::Icon && label->text() != FromCp1252(c.Text())) label->setText(FromCp1252(c.Text()));
+        if (c.Kind() != K::Icon && label->text() != FromCp1252(c.Text()))
+            label->setText(FromCp1252(c.Text()));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const QString text = FromCp1252(c.Text());
         if (edit->text() != text) edit->setText(text);

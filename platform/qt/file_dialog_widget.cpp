@@ -30,7 +30,8 @@ QString FolderOnDisk(const std::string& folder) {
 QStringList QtNameFilters(const std::vector<ui::FileFilter>& filters) {
     QStringList out;
     for (const ui::FileFilter& f : filters)
-        out.push_back(FromCp1252(f.description) + QStringLiteral(" (") + PatternsOf(f.pattern) + QLatin1Char(')'));
+        out.push_back(FromCp1252(f.description) + QStringLiteral(" (") + PatternsOf(f.pattern) +
+                      QLatin1Char(')'));
     return out;
 }
 
@@ -42,7 +43,8 @@ FileDialogWidget::FileDialogWidget(ui::FileDialogRequest& request, QWidget* pare
     setOption(QFileDialog::DontConfirmOverwrite, true);
     // The desktop shows only the descriptions ("MACRO", "ALL").
     setOption(QFileDialog::HideNameFilterDetails, true);
-    setAcceptMode(request.Kind() == ui::FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setAcceptMode(request.Kind() == ui::FileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                             : QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     // Names are matched without regard to letter case, as the old file system matched them.
     setFilter(filter() & ~QDir::CaseSensitive);

@@ -1,9 +1,10 @@
 #include "platform/sim/sim_desktop.h"
-#include "keys/virtual_keys.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+
+#include "keys/virtual_keys.h"
 
 namespace zo::sim {
 namespace {
@@ -20,9 +21,12 @@ LocalTime FromSeconds(std::chrono::sys_seconds s) {
     const sys_days day = floor<days>(s);
     const year_month_day ymd{day};
     const hh_mm_ss<seconds> clock{s - day};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock.hours().count()),
-            static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(clock.hours().count()),
+            static_cast<int>(clock.minutes().count()),
+            static_cast<int>(clock.seconds().count())};
 }
 
 }  // namespace
@@ -36,7 +40,9 @@ SimDesktop::SimDesktop(LayoutId layout, LocalTime start, std::uint32_t startTick
     ZoHookBindHost(&host_);
 }
 
-SimDesktop::~SimDesktop() { ZoHookBindHost(nullptr); }
+SimDesktop::~SimDesktop() {
+    ZoHookBindHost(nullptr);
+}
 
 void SimDesktop::HostPost(void* self, uintptr_t window, uint32_t message, uint32_t vk, uint32_t keyData) {
     static_cast<SimDesktop*>(self)->Post(window, message, vk, keyData);
@@ -50,7 +56,9 @@ void SimDesktop::HostSendKey(void* self, uint8_t vk, int up, uint16_t scan) {
     static_cast<SimDesktop*>(self)->QueueKey(vk, up != 0, scan);
 }
 
-void SimDesktop::QueueKey(std::uint8_t vk, bool up, std::uint16_t scan) { input_.push_back({vk, up, scan}); }
+void SimDesktop::QueueKey(std::uint8_t vk, bool up, std::uint16_t scan) {
+    input_.push_back({vk, up, scan});
+}
 
 std::uint32_t SimDesktop::KeyDataOf(const Transition& t) const {
     std::uint32_t data = 1u | (std::uint32_t{static_cast<std::uint8_t>(t.scan)} << 16);
@@ -65,7 +73,8 @@ void SimDesktop::RunHooks(int code, std::uint8_t vk, std::uint32_t keyData) {
 }
 
 void SimDesktop::CallNextHook(HookHandle after, int code, std::uint32_t vk, std::uint32_t keyData) {
-    const auto it = std::find_if(hooks_.begin(), hooks_.end(), [after](const Hook& h) { return h.handle == after; });
+    const auto it =
+        std::find_if(hooks_.begin(), hooks_.end(), [after](const Hook& h) { return h.handle == after; });
     if (it != hooks_.end() && it + 1 != hooks_.end()) (it + 1)->proc(code, vk, keyData);
 }
 
@@ -133,8 +142,7 @@ void SimDesktop::DestroyWindowTarget(WindowHandle window) {
     std::erase_if(posted_, [window](const Posted& p) { return p.window == window; });
 }
 
-void SimDesktop::Post(WindowHandle window, std::uint32_t message, std::uint32_t first,
-                             std::uint32_t second) {
+void SimDesktop::Post(WindowHandle window, std::uint32_t message, std::uint32_t first, std::uint32_t second) {
     posted_.push_back({window, message, first, second});
 }
 
@@ -220,7 +228,9 @@ void SimDesktop::AnswerMessageBox(int button) {
     if (!openBoxes_.empty()) openBoxes_.back().answer = button;
 }
 
-void SimDesktop::Beep(unsigned type) { Record({DesktopEvent::Kind::Beep, type, {}, {}}); }
+void SimDesktop::Beep(unsigned type) {
+    Record({DesktopEvent::Kind::Beep, type, {}, {}});
+}
 
 void SimDesktop::OpenHelp(WindowHandle, const std::string& helpFile, unsigned command, std::uint32_t) {
     Record({DesktopEvent::Kind::Help, command, helpFile, {}});

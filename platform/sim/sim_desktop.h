@@ -23,9 +23,9 @@ namespace zo::sim {
 // Something the program showed or asked of the desktop, in the order it happened.
 struct DesktopEvent {
     enum class Kind { Beep, MessageBox, Help } kind;
-    unsigned number = 0;  // beep type, box style, help command
-    std::string text;     // box text, help file
-    std::string caption;  // box caption
+    unsigned number = 0;     // beep type, box style, help command
+    std::string text;        // box text, help file
+    std::string caption;     // box caption
     WindowHandle owner = 0;  // box: its owner window; 0, a box of its own that leaves the frame usable
 };
 
@@ -35,7 +35,7 @@ class SimDesktop : public KeyboardHooks,
                    public Clock,
                    public MessageQueue,
                    public DesktopUi {
-public:
+  public:
     explicit SimDesktop(LayoutId layout = LayoutId::Us, LocalTime start = {2026, 1, 1, 9, 0, 0},
                         std::uint32_t startTick = 0);
     ~SimDesktop() override;
@@ -61,7 +61,8 @@ public:
 
     // Called whenever the program waits with nothing to do (its message loop, a modal loop). The driver
     // queues input, posts commands or answers the open box there, and returns false when it has nothing
-    // more to give. Without one, or once it gives nothing, waits return at once and a box is answered with OK.
+    // more to give. Without one, or once it gives nothing, waits return at once and a box is answered with
+    // OK.
     void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
     // Called whenever the program waits for a time while it is busy (the pacing of a playback), so that a
     // driver that reads a real keyboard or signals sees them while a playback runs. It may queue input and
@@ -71,7 +72,9 @@ public:
     // On by default, for tests; a long session turns it off so that memory stays flat.
     void SetKeepHistory(bool keep);
     // Every recorded event also goes to the listener as it happens.
-    void SetEventListener(std::function<void(const DesktopEvent&)> listener) { listener_ = std::move(listener); }
+    void SetEventListener(std::function<void(const DesktopEvent&)> listener) {
+        listener_ = std::move(listener);
+    }
 
     // The message box being shown, if any, and its answer.
     bool MessageBoxOpen() const { return !openBoxes_.empty(); }
@@ -98,11 +101,13 @@ public:
     void DispatchWaitingMessages() override;
     void WaitForMessage(std::uint32_t untilTick) override;
     void WaitForMessage() override;
-    int ShowBox(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) override;
+    int ShowBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                unsigned style) override;
     void Beep(unsigned type) override;
-    void OpenHelp(WindowHandle window, const std::string& helpFile, unsigned command, std::uint32_t data) override;
+    void OpenHelp(WindowHandle window, const std::string& helpFile, unsigned command,
+                  std::uint32_t data) override;
 
-private:
+  private:
     struct Transition {
         std::uint8_t vk;
         bool up;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "keys/virtual_keys.h"
 #include "platform/sim/keyboard_layouts.h"
 #include "services/types.h"
-#include "keys/virtual_keys.h"
 
 namespace zo::sim {
 
@@ -42,9 +42,15 @@ void SimEditor::KeyDown(std::uint8_t key, Modifiers mods, const KeyboardLayoutTa
                 Backspace();
             }
             return;
-        case vk::kDelete: DeleteAt(); return;
-        case vk::kReturn: NewLine(); return;
-        case vk::kTab: Insert('\t'); return;
+        case vk::kDelete:
+            DeleteAt();
+            return;
+        case vk::kReturn:
+            NewLine();
+            return;
+        case vk::kTab:
+            Insert('\t');
+            return;
         case vk::kLeft:
             if (column_ > 0) {
                 --column_;
@@ -61,11 +67,20 @@ void SimEditor::KeyDown(std::uint8_t key, Modifiers mods, const KeyboardLayoutTa
                 column_ = 0;
             }
             return;
-        case vk::kUp: MoveVertically(-1); return;
-        case vk::kDown: MoveVertically(1); return;
-        case vk::kHome: column_ = 0; return;
-        case vk::kEnd: column_ = static_cast<int>(current.size()); return;
-        default: break;
+        case vk::kUp:
+            MoveVertically(-1);
+            return;
+        case vk::kDown:
+            MoveVertically(1);
+            return;
+        case vk::kHome:
+            column_ = 0;
+            return;
+        case vk::kEnd:
+            column_ = static_cast<int>(current.size());
+            return;
+        default:
+            break;
     }
     // Control+Space still types a space, as plain editors do.
     if (key == vk::kSpace && !mods.alt) {

@@ -14,7 +14,7 @@ struct Modifiers {
 };
 
 class SimEditor {
-public:
+  public:
     SimEditor();
 
     // A key press (or auto-repeat) as the editor sees it. Releases do nothing in an editor.
@@ -27,7 +27,7 @@ public:
     int CaretColumn() const { return column_; }
     void SetText(const std::string& text);
 
-private:
+  private:
     void Insert(char c);
     void Backspace();
     void DeleteWordBefore();

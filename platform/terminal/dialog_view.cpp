@@ -335,7 +335,9 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
 
     const bool space = key.code == KeyCode::Char && key.ch == U' ' && !key.ctrl && !key.alt;
     switch (control->Kind()) {
-        case K::Edit: EditKey(*control, key, rejected); break;
+        case K::Edit:
+            EditKey(*control, key, rejected);
+            break;
         case K::ComboBox:
             if (space || (key.code == KeyCode::Down && key.alt)) {
                 if (control->Items().empty()) return true;
@@ -345,8 +347,12 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
             }
             ListKey(*control, key);
             break;
-        case K::ListBox: ListKey(*control, key); break;
-        case K::MultiLineEdit: ScrollKey(*control, key); break;
+        case K::ListBox:
+            ListKey(*control, key);
+            break;
+        case K::MultiLineEdit:
+            ScrollKey(*control, key);
+            break;
         case K::CheckBox:
             if (space) {
                 control->SetChecked(!control->Checked());
@@ -362,20 +368,27 @@ bool DialogView::HandleKey(const TermKey& key, bool& rejected) {
                 ArrowMovesFocus(key);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
 
 bool DialogView::DialogKey(const TermKey& key, const ui::Control* control) {
     switch (key.code) {
-        case KeyCode::Escape: Press(ctl::kCancel); return true;
-        case KeyCode::Tab: MoveFocus(key.shift ? -1 : 1); return true;
+        case KeyCode::Escape:
+            Press(ctl::kCancel);
+            return true;
+        case KeyCode::Tab:
+            MoveFocus(key.shift ? -1 : 1);
+            return true;
         case KeyCode::Enter:
             // Enter presses the focused push button, else the default one.
-            Press(control != nullptr && IsButton(control->Kind()) ? control->Id() : dialog_.DefaultButtonId());
+            Press(control != nullptr && IsButton(control->Kind()) ? control->Id()
+                                                                  : dialog_.DefaultButtonId());
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -396,14 +409,29 @@ void DialogView::ScrollKey(ui::Control& control, const TermKey& key) {
     int& left = lefts_[&control];
     const int page = std::max(1, CellsOf(control.tmpl).height - 3);
     switch (key.code) {
-        case KeyCode::Up: top = std::max(0, top - 1); break;
-        case KeyCode::Down: ++top; break;
-        case KeyCode::PageUp: top = std::max(0, top - page); break;
-        case KeyCode::PageDown: top += page; break;
-        case KeyCode::Home: top = left = 0; break;
-        case KeyCode::Left: left = std::max(0, left - 1); break;
-        case KeyCode::Right: ++left; break;
-        default: break;
+        case KeyCode::Up:
+            top = std::max(0, top - 1);
+            break;
+        case KeyCode::Down:
+            ++top;
+            break;
+        case KeyCode::PageUp:
+            top = std::max(0, top - page);
+            break;
+        case KeyCode::PageDown:
+            top += page;
+            break;
+        case KeyCode::Home:
+            top = left = 0;
+            break;
+        case KeyCode::Left:
+            left = std::max(0, left - 1);
+            break;
+        case KeyCode::Right:
+            ++left;
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "base/manual_file.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/terminal/dialog_view.h"
 #include "platform/terminal/file_dialog_view.h"
@@ -15,13 +16,12 @@
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
-#include "base/manual_file.h"
+#include "resources/ids.h"
 #include "services/services.h"
+#include "ui/chrome.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
-#include "ui/chrome.h"
 #include "ui/frame_window.h"
-#include "resources/ids.h"
 
 namespace zo::term {
 namespace {
@@ -101,7 +101,8 @@ void TerminalFrontEnd::ReleaseStandardError() {
     savedStandardError_ = -1;
     std::rewind(heldErrors_);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldErrors_)) > 0;) std::fwrite(buffer, 1, n, stderr);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, heldErrors_)) > 0;)
+        std::fwrite(buffer, 1, n, stderr);
     std::fflush(stderr);
     std::fclose(heldErrors_);
     heldErrors_ = nullptr;

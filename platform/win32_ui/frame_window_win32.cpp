@@ -25,7 +25,7 @@ struct FrameLink {
 };
 
 class StripPainter : public ui::PaintContext {
-public:
+  public:
     StripPainter(HDC dc, HINSTANCE instance) : dc_(dc), instance_(instance) {}
     void PaintText(int x, int y, const std::string& text) override {
         const std::wstring wide = win32::Widen(text);
@@ -35,14 +35,14 @@ public:
         if (HICON icon = IconNamed(instance_, iconName)) ::DrawIcon(dc_, x, y, icon);
     }
 
-private:
+  private:
     HDC dc_;
     HINSTANCE instance_;
 };
 
 // Collects what the client paints, as text lines from the top.
 class TextCollector : public ui::PaintContext {
-public:
+  public:
     void PaintText(int, int y, const std::string& text) override {
         for (auto& [lineY, line] : lines_) {
             if (lineY == y) {
@@ -59,7 +59,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::vector<std::pair<int, std::string>> lines_;
     std::string icon_;
 };
@@ -163,13 +163,17 @@ HWND CreateFrameWindow(HINSTANCE instance, ui::FrameWindow& frame) {
         return ::RegisterClassExW(&wc) != 0;
     }();
     if (!registered) return nullptr;
-    HMENU menu = frame.GetMenu().Empty() ? nullptr : ::LoadMenuW(instance, win32::Widen(frame.GetMenu().Name()).c_str());
-    // The frame shrinks to its client: the window is as large as the client strip asks, with caption and menu.
+    HMENU menu = frame.GetMenu().Empty()
+                     ? nullptr
+                     : ::LoadMenuW(instance, win32::Widen(frame.GetMenu().Name()).c_str());
+    // The frame shrinks to its client: the window is as large as the client strip asks, with caption and
+    // menu.
     RECT rect{0, 0, frame.ClientWidth(), frame.ClientHeight()};
     ::AdjustWindowRectEx(&rect, kFrameStyle, menu != nullptr, 0);
-    HWND window = ::CreateWindowExW(0, kFrameClass, win32::Widen(frame.Caption()).c_str(), kFrameStyle,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
-                                    nullptr, menu, instance, new FrameLink{&frame, instance});
+    HWND window =
+        ::CreateWindowExW(0, kFrameClass, win32::Widen(frame.Caption()).c_str(), kFrameStyle, CW_USEDEFAULT,
+                          CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, nullptr, menu,
+                          instance, new FrameLink{&frame, instance});
     if (window == nullptr) return nullptr;
     // A menu bar that wraps takes client room: grow until the client has its size.
     RECT client;
@@ -178,10 +182,11 @@ HWND CreateFrameWindow(HINSTANCE instance, ui::FrameWindow& frame) {
         RECT outer;
         ::GetWindowRect(window, &outer);
         ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
-                       outer.bottom - outer.top + frame.ClientHeight() - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+                       outer.bottom - outer.top + frame.ClientHeight() - client.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER);
     }
-    ::CreateWindowExW(0, kStripClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, frame.ClientWidth(), frame.ClientHeight(),
-                      window, nullptr, instance, nullptr);
+    ::CreateWindowExW(0, kStripClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, frame.ClientWidth(),
+                      frame.ClientHeight(), window, nullptr, instance, nullptr);
     frame.TakeMenuChanged();
     frame.TakeFrameInvalid();
     frame.TakeClientInvalid();
@@ -208,7 +213,8 @@ void RefreshFrameWindow(HWND window, ui::FrameWindow& frame) {
     if (frame.TakeFrameInvalid()) SetIcon(window, link->instance, frame.IconName());
     if (frame.TakeClientInvalid()) {
         ShowStripText(window, frame);
-        if (HWND strip = ::FindWindowExW(window, nullptr, kStripClass, nullptr)) ::InvalidateRect(strip, nullptr, FALSE);
+        if (HWND strip = ::FindWindowExW(window, nullptr, kStripClass, nullptr))
+            ::InvalidateRect(strip, nullptr, FALSE);
     }
 }
 

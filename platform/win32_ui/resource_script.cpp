@@ -51,7 +51,8 @@ std::string Control(const res::ControlTemplate& c) {
                                                          : "SS_LEFT";
             styles.insert(styles.begin(), align);
             if (has(st::kBorder)) styles.push_back("WS_BORDER");
-            return "CONTROL " + Quoted(c.text) + ", " + id + ", \"Static\", " + Join(styles) + ", " + Geometry(c);
+            return "CONTROL " + Quoted(c.text) + ", " + id + ", \"Static\", " + Join(styles) + ", " +
+                   Geometry(c);
         }
         case ControlKind::Edit:
         case ControlKind::MultiLineEdit: {
@@ -83,10 +84,11 @@ std::string Control(const res::ControlTemplate& c) {
         case ControlKind::PushButton:
         case ControlKind::DefaultPushButton:
             return std::string(c.kind == ControlKind::PushButton ? "PUSHBUTTON " : "DEFPUSHBUTTON ") +
-                   Quoted(c.text) + ", " + id + ", " + Geometry(c) + (styles.empty() ? "" : ", " + Join(styles));
+                   Quoted(c.text) + ", " + id + ", " + Geometry(c) +
+                   (styles.empty() ? "" : ", " + Join(styles));
         case ControlKind::Icon:
-            return "ICON " + Quoted(c.text) + ", " + id + ", " + std::to_string(c.x) + ", " + std::to_string(c.y) +
-                   ", " + std::to_string(c.width) + ", " + std::to_string(c.height);
+            return "ICON " + Quoted(c.text) + ", " + id + ", " + std::to_string(c.x) + ", " +
+                   std::to_string(c.y) + ", " + std::to_string(c.width) + ", " + std::to_string(c.height);
         case ControlKind::GroupBox:
             return "GROUPBOX " + Quoted(c.text) + ", " + id + ", " + Geometry(c);
         case ControlKind::Frame:
@@ -98,7 +100,9 @@ std::string Control(const res::ControlTemplate& c) {
 void MenuItems(const std::vector<res::MenuItem>& items, const std::string& indent, std::string& out) {
     for (const res::MenuItem& item : items) {
         switch (item.kind) {
-            case res::MenuItem::Kind::Separator: out += indent + "MENUITEM SEPARATOR\n"; break;
+            case res::MenuItem::Kind::Separator:
+                out += indent + "MENUITEM SEPARATOR\n";
+                break;
             case res::MenuItem::Kind::Command:
                 out += indent + "MENUITEM " + Quoted(item.caption) + ", " + std::to_string(item.id) +
                        (item.helpItem ? ", HELP" : "") + "\n";
@@ -145,7 +149,8 @@ std::string ResourceScript() {
     for (const char* name : {"PREF", "VIEW", "SIGNATURE"}) {
         const res::DialogTemplate* d = res::FindDialogTemplate(name);
         if (d == nullptr) continue;
-        out += d->name + " DIALOG 0, 0, " + std::to_string(d->width) + ", " + std::to_string(d->height) + "\n";
+        out +=
+            d->name + " DIALOG 0, 0, " + std::to_string(d->width) + ", " + std::to_string(d->height) + "\n";
         out += "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n";
         out += "CAPTION " + Quoted(d->caption) + "\n";
         out += "FONT " + std::to_string(d->fontPoints) + ", " + Quoted(d->font) + "\n";

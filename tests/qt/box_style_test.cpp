@@ -165,12 +165,15 @@ TEST_F(QtBoxTest, EnterPressesTheDefaultButton) {
 }
 
 TEST_F(QtBoxTest, TextIsShownAsWrittenNeverAsMarkup) {
-    Show(0x00, [](QMessageBox& box) {
-        EXPECT_EQ(box.textFormat(), Qt::PlainText);
-        EXPECT_EQ(box.text(), QString::fromUtf8("<b>caf\u00e9</b>\nzwei"));
-        EXPECT_EQ(box.windowTitle(), "Caption");
-        box.buttons().front()->click();
-    }, 0, "<b>caf\xE9</b>\nzwei");
+    Show(
+        0x00,
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.text(), QString::fromUtf8("<b>caf\u00e9</b>\nzwei"));
+            EXPECT_EQ(box.windowTitle(), "Caption");
+            box.buttons().front()->click();
+        },
+        0, "<b>caf\xE9</b>\nzwei");
 }
 
 TEST_F(QtBoxTest, ABoxOwnedByNoWindowLeavesOthersUsableOneWithAnOwnerDoesNot) {
@@ -182,11 +185,14 @@ TEST_F(QtBoxTest, ABoxOwnedByNoWindowLeavesOthersUsableOneWithAnOwnerDoesNot) {
     QWidget frame;
     frame.show();
     RegisterOwnerWindow(0x77, &frame);
-    Show(0x00, [&frame](QMessageBox& box) {
-        EXPECT_EQ(box.parentWidget(), &frame);
-        EXPECT_EQ(box.windowModality(), Qt::WindowModal);
-        box.buttons().front()->click();
-    }, 0x77);
+    Show(
+        0x00,
+        [&frame](QMessageBox& box) {
+            EXPECT_EQ(box.parentWidget(), &frame);
+            EXPECT_EQ(box.windowModality(), Qt::WindowModal);
+            box.buttons().front()->click();
+        },
+        0x77);
     ForgetOwnerWindow(0x77);
 }
 

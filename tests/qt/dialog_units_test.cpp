@@ -31,11 +31,11 @@ TEST(QtDialogUnits, BaseUnitsAverageTheAlphabetAsTheDesktopDoes) {
 TEST(QtDialogUnits, UnitsRoundToTheNearestPixelHalvesAwayFromZero) {
     const DialogBaseUnits base{6, 13};
     EXPECT_EQ(UnitsToPixelsX(4, base), 6);
-    EXPECT_EQ(UnitsToPixelsX(1, base), 2);    // 1.5
-    EXPECT_EQ(UnitsToPixelsX(-1, base), -2);  // -1.5
+    EXPECT_EQ(UnitsToPixelsX(1, base), 2);      // 1.5
+    EXPECT_EQ(UnitsToPixelsX(-1, base), -2);    // -1.5
     EXPECT_EQ(UnitsToPixelsX(261, base), 392);  // 391.5: the Preferences dialog's width
     EXPECT_EQ(UnitsToPixelsY(8, base), 13);
-    EXPECT_EQ(UnitsToPixelsY(4, base), 7);    // 6.5
+    EXPECT_EQ(UnitsToPixelsY(4, base), 7);      // 6.5
     EXPECT_EQ(UnitsToPixelsY(219, base), 356);  // 355.875
     EXPECT_EQ(ScaleUnits(3, 5, 0), 0);
 }

@@ -26,11 +26,11 @@
 #include "platform/qt/file_dialog_widget.h"
 #include "platform/qt/frame_widget.h"
 #include "platform/sim/sim_desktop.h"
+#include "resources/ids.h"
 #include "resources/resource_types.h"
 #include "services/services.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/test_files.h"
-#include "resources/ids.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/frame_window.h"
@@ -103,7 +103,9 @@ TEST_F(QtFrontEndTest, WhatTheUserDoesReachesTheControlsAndTheDialog) {
         QTest::keyClick(fe_.TopDialog(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Execute(), 16);
-    EXPECT_EQ(dialog.ControlById(11)->Text(), "a\x80" "b?c");
+    EXPECT_EQ(dialog.ControlById(11)->Text(),
+              "a\x80"
+              "b?c");
     EXPECT_EQ(dialog.ControlById(12)->Selected(), 1);
     EXPECT_EQ(dialog.ControlById(13)->Selected(), 2);
     EXPECT_TRUE(dialog.ControlById(14)->Checked());

@@ -43,9 +43,9 @@
 #include "services/services.h"
 #include "settings/config.h"
 #include "shell/application.h"
+#include "tests/qt/ui_script.h"
 #include "ui/dialog.h"
 #include "ui/headless_front_end.h"
-#include "tests/qt/ui_script.h"
 
 namespace {
 
@@ -75,8 +75,10 @@ std::string MakeProgramFolder(const std::string& data) {
     const fs::path folder = fs::temp_directory_path() / ("zo_qt_shots_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* sub : {"DEF", "MACRO"}) fs::copy(fs::path(data) / sub, folder / sub, fs::copy_options::recursive);
-    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::app | std::ios::binary) << "pz=[PAUSE]\r\nzb=[NOSUCH]\r\n";
+    for (const char* sub : {"DEF", "MACRO"})
+        fs::copy(fs::path(data) / sub, folder / sub, fs::copy_options::recursive);
+    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::app | std::ios::binary)
+        << "pz=[PAUSE]\r\nzb=[NOSUCH]\r\n";
     // What Save keeps: the last recording, saved into a folder whose path is longer than the View
     // dialog's line.
     std::ofstream(folder / "MACRO" / "_ZO_KNEW.KMA", std::ios::binary) << "[CR]\r\n";
@@ -101,7 +103,8 @@ class Script {
     }
     zo::qt::DialogWidget* Dialog(const char* templateName) const {
         zo::qt::DialogWidget* top = fe_.TopDialog();
-        if (!Shown(top) || top->Model() == nullptr || top->Model()->TemplateName() != templateName) return nullptr;
+        if (!Shown(top) || top->Model() == nullptr || top->Model()->TemplateName() != templateName)
+            return nullptr;
         return top;
     }
     template <typename W>
@@ -128,80 +131,99 @@ class Script {
 };
 
 void Script::Build() {
-    Add("the frame is on screen", [this] { return Shown(fe_.Frame()); }, [this] {
-        zo::qt::FrameWidget* frame = fe_.Frame();
-        Check(frame->windowTitle() == "ZO Keys", "the frame's caption is ZO Keys");
-        Check(frame->minimumSize() == frame->maximumSize(), "the frame cannot be resized");
-        zo::qt::ClientStrip* strip = frame->Strip();
-        Check(strip->size() == QSize(240, 34), "the strip is 240 by 34 pixels");
-        const QImage image = strip->grab().toImage();
-        // The lamps of ST101: engine on (green), no recording (red), last result good (green).
-        Check(PixelAt(image, 11, 7) == 0x00FF00, "the engine lamp is green");
-        Check(PixelAt(image, 11, 17) == 0xFF0000, "the recording lamp is red");
-        Check(PixelAt(image, 11, 27) == 0x00FF00, "the status lamp is green");
-        const QImage icon = frame->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
-        Check(icon == zo::qt::ImageOf(*zo::res::FindIcon("ZO")), "the frame shows the program icon until the "
-                                                                "engine is first switched");
-        Check(frame->RightBar() != nullptr && frame->RightBar()->actions().size() == 2,
-              "Keys and Help stand in the bar at the right end");
-        zo::qt::FrameChrome* lines = frame->ChromeLines();
-        Check(lines->DefinitionText() == "DEF CPP (cpp.kdf)" && lines->PlayText() == "F11 plays NO MACRO USED",
-              "under the strip: the definition file and what F11 plays");
-        Check(lines->StatusText() == "Status: Everything OK" && !lines->StatusMarkedFailed(),
-              "under the strip: the last status");
-        Check(lines->MessageText() == "Try it: type inc and a space (or incl, main, for)",
-              "under the strip: the first-run hint: " + lines->MessageText().toStdString());
-        Check(frame->toolTip() == "ZO Keys\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
-                                  "Status: Everything OK",
-              "the frame's tooltip tells the same: " + frame->toolTip().toStdString());
-        Save(frame, "frame");
-        Save(strip, "strip");
-        menu_ = frame->menuBar()->actions().front()->menu();
-        menu_->popup(frame->mapToGlobal(QPoint(0, frame->menuBar()->height())));
-    });
-    Add("the ZO menu is open", [this] { return Shown(menu_); }, [this] {
-        const QList<QAction*> items = menu_->actions();
-        Check(!items.empty() && items.front()->text() == "CPP" && items.front()->isChecked(),
-              "the first DEF File item reads CPP and is checked");
-        Save(menu_, "menu_zo");
-        menu_->hide();
-        Trigger(197);
-    });
-    Add("Preferences is open", [this] { return Dialog("PREF") != nullptr; }, [this] {
-        zo::qt::DialogWidget* d = Dialog("PREF");
-        Check(d->windowTitle() == "Preferences", "its caption is Preferences");
-        const zo::qt::PixelRect client =
-            zo::qt::ClientPixels(*zo::res::FindDialogTemplate("PREF"), d->Units());
-        Check(d->size() == QSize(client.width, client.height), "its size is the template's, in dialog units");
-        Check(Control<QLineEdit>("PREF", 3201)->text() == "CPP", "row 1 names CPP");
-        Check(Control<QComboBox>("PREF", 3101)->currentText().toLower() == "cpp.kdf", "row 1 lists cpp.kdf");
-        Check(Control<QLineEdit>("PREF", 3305)->text() == "[F12]", "Replace ON / OFF shows [F12]");
-        Check(Control<QCheckBox>("PREF", 3106)->isChecked(), "fast mode is checked");
-        Save(d, "preferences");
-        SaveScreen("screen_preferences");
-        // The frame is disabled while its dialog is open.
-        Trigger(198);
-    });
-    Add("the frame ignored its menu", [this] { return Dialog("PREF") != nullptr; }, [this] {
-        Check(Dialog("PREF") != nullptr && fe_.TopDialog()->Model()->TemplateName() == "PREF",
-              "Status did not open over Preferences");
-        // A hotkey that names no key: OK asks whether to keep it.
-        auto* field = Control<QLineEdit>("PREF", kReplaceHotkey);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, "[NOKEY]");
-        Control<QPushButton>("PREF", zo::ctl::kPrefOk)->click();
-    });
-    Add("Preferences asks about the hotkey", [] { return OpenBox() != nullptr; }, [this] {
-        QMessageBox* box = OpenBox();
-        Check(box->text().contains("\"[NOKEY]\" names no key"), "the box names the hotkey");
-        Save(box, "box_hotkey_question");
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == "&No") button->click();
-        }
-    });
-    Add("No went back to Preferences", [this] { return OpenBox() == nullptr && Dialog("PREF") != nullptr &&
-                                                       Dialog("PREF")->isActiveWindow(); },
+    Add(
+        "the frame is on screen", [this] { return Shown(fe_.Frame()); },
+        [this] {
+            zo::qt::FrameWidget* frame = fe_.Frame();
+            Check(frame->windowTitle() == "ZO Keys", "the frame's caption is ZO Keys");
+            Check(frame->minimumSize() == frame->maximumSize(), "the frame cannot be resized");
+            zo::qt::ClientStrip* strip = frame->Strip();
+            Check(strip->size() == QSize(240, 34), "the strip is 240 by 34 pixels");
+            const QImage image = strip->grab().toImage();
+            // The lamps of ST101: engine on (green), no recording (red), last result good (green).
+            Check(PixelAt(image, 11, 7) == 0x00FF00, "the engine lamp is green");
+            Check(PixelAt(image, 11, 17) == 0xFF0000, "the recording lamp is red");
+            Check(PixelAt(image, 11, 27) == 0x00FF00, "the status lamp is green");
+            const QImage icon =
+                frame->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+            Check(icon == zo::qt::ImageOf(*zo::res::FindIcon("ZO")),
+                  "the frame shows the program icon until the "
+                  "engine is first switched");
+            Check(frame->RightBar() != nullptr && frame->RightBar()->actions().size() == 2,
+                  "Keys and Help stand in the bar at the right end");
+            zo::qt::FrameChrome* lines = frame->ChromeLines();
+            Check(lines->DefinitionText() == "DEF CPP (cpp.kdf)" &&
+                      lines->PlayText() == "F11 plays NO MACRO USED",
+                  "under the strip: the definition file and what F11 plays");
+            Check(lines->StatusText() == "Status: Everything OK" && !lines->StatusMarkedFailed(),
+                  "under the strip: the last status");
+            Check(lines->MessageText() == "Try it: type inc and a space (or incl, main, for)",
+                  "under the strip: the first-run hint: " + lines->MessageText().toStdString());
+            Check(frame->toolTip() ==
+                      "ZO Keys\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
+                      "Status: Everything OK",
+                  "the frame's tooltip tells the same: " + frame->toolTip().toStdString());
+            Save(frame, "frame");
+            Save(strip, "strip");
+            menu_ = frame->menuBar()->actions().front()->menu();
+            menu_->popup(frame->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+        });
+    Add(
+        "the ZO menu is open", [this] { return Shown(menu_); },
+        [this] {
+            const QList<QAction*> items = menu_->actions();
+            Check(!items.empty() && items.front()->text() == "CPP" && items.front()->isChecked(),
+                  "the first DEF File item reads CPP and is checked");
+            Save(menu_, "menu_zo");
+            menu_->hide();
+            Trigger(197);
+        });
+    Add(
+        "Preferences is open", [this] { return Dialog("PREF") != nullptr; },
+        [this] {
+            zo::qt::DialogWidget* d = Dialog("PREF");
+            Check(d->windowTitle() == "Preferences", "its caption is Preferences");
+            const zo::qt::PixelRect client =
+                zo::qt::ClientPixels(*zo::res::FindDialogTemplate("PREF"), d->Units());
+            Check(d->size() == QSize(client.width, client.height),
+                  "its size is the template's, in dialog units");
+            Check(Control<QLineEdit>("PREF", 3201)->text() == "CPP", "row 1 names CPP");
+            Check(Control<QComboBox>("PREF", 3101)->currentText().toLower() == "cpp.kdf",
+                  "row 1 lists cpp.kdf");
+            Check(Control<QLineEdit>("PREF", 3305)->text() == "[F12]", "Replace ON / OFF shows [F12]");
+            Check(Control<QCheckBox>("PREF", 3106)->isChecked(), "fast mode is checked");
+            Save(d, "preferences");
+            SaveScreen("screen_preferences");
+            // The frame is disabled while its dialog is open.
+            Trigger(198);
+        });
+    Add(
+        "the frame ignored its menu", [this] { return Dialog("PREF") != nullptr; },
+        [this] {
+            Check(Dialog("PREF") != nullptr && fe_.TopDialog()->Model()->TemplateName() == "PREF",
+                  "Status did not open over Preferences");
+            // A hotkey that names no key: OK asks whether to keep it.
+            auto* field = Control<QLineEdit>("PREF", kReplaceHotkey);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "[NOKEY]");
+            Control<QPushButton>("PREF", zo::ctl::kPrefOk)->click();
+        });
+    Add(
+        "Preferences asks about the hotkey", [] { return OpenBox() != nullptr; },
+        [this] {
+            QMessageBox* box = OpenBox();
+            Check(box->text().contains("\"[NOKEY]\" names no key"), "the box names the hotkey");
+            Save(box, "box_hotkey_question");
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == "&No") button->click();
+            }
+        });
+    Add(
+        "No went back to Preferences",
+        [this] {
+            return OpenBox() == nullptr && Dialog("PREF") != nullptr && Dialog("PREF")->isActiveWindow();
+        },
         [this] {
             auto* field = Control<QLineEdit>("PREF", kReplaceHotkey);
             Check(QApplication::focusWidget() == field && field->selectedText() == "[NOKEY]",
@@ -209,50 +231,66 @@ void Script::Build() {
             Save(Dialog("PREF"), "preferences_hotkey_refused");
             QTest::keyClick(Dialog("PREF"), Qt::Key_Escape);
         });
-    Add("Preferences is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(198); });
-    Add("View is open", [this] { return Dialog("VIEW") != nullptr; }, [this] {
-        auto* list = Control<QListWidget>("VIEW", 1001);
-        auto* box = Control<QPlainTextEdit>("VIEW", 1005);
-        Check(list->count() > 2 && list->currentRow() == 0, "the list holds the abbreviations, the first selected");
-        Check(list->item(0)->text() == "inc" && box->toPlainText() == "#include <[CRSR]>",
-              "the first abbreviation shows its expansion");
-        Check(Control<QLabel>("VIEW", 1002)->text() == "No Replace done yet", "Last Replace says none yet");
-        Check(Control<QLabel>("VIEW", 1004)->text() == "Everything OK", "Last Error says Everything OK");
-        list->setCurrentRow(2);
-        Check(box->toPlainText().startsWith("int main(int argc, char* argv[[][]]) {[CR]\n"),
-              "choosing main shows its lines, broken after [CR]");
-        Save(Dialog("VIEW"), "view");
-        QTest::keyClick(Dialog("VIEW"), Qt::Key_Return);
-    });
-    Add("View is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(999); });
-    Add("Keys is open", [this] { return Dialog("SIGNATURE") != nullptr; }, [this] {
-        Check(Dialog("SIGNATURE")->windowTitle() == "ZO Keys", "its caption is ZO Keys");
-        Check(Control<QLabel>("SIGNATURE", 2101)->text() == "[F12]", "Replace ON/OFF shows [F12]");
-        Check(Control<QLabel>("SIGNATURE", 2103)->text() == "[SHIFT][F11]", "Record MACRO shows [SHIFT][F11]");
-        Save(Dialog("SIGNATURE"), "keys");
-        QTest::keyClick(Dialog("SIGNATURE"), Qt::Key_Return);
-    });
-    Add("Keys is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(202); });
-    Add("Load is open", [this] { return Shown(fe_.TopFileDialog()); }, [this] {
-        zo::qt::FileDialogWidget* d = fe_.TopFileDialog();
-        Check(d->windowTitle() == "Open", "its caption is Open");
-        Check(d->nameFilters().size() == 2 && d->selectedNameFilter().startsWith("MACRO"),
-              "it offers MACRO and ALL, MACRO chosen");
-        Save(d, "load");
-        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-        Check(name != nullptr, "it has a name field");
-        QTest::keyClicks(name, "missing.KMA");
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    Add("the file-not-found box is open", [] { return OpenBox() != nullptr; }, [this] {
-        QMessageBox* box = OpenBox();
-        Check(box->text().contains("File not found"), "it says the file was not found");
-        Check(box->windowModality() == Qt::WindowModal && box->parentWidget() == fe_.TopFileDialog(),
-              "it is modal to the file dialog");
-        Save(box, "box_file_not_found");
-        box->buttons().front()->click();
-    });
-    Add("the box is gone, Load still open", [this] { return OpenBox() == nullptr && Shown(fe_.TopFileDialog()); },
+    Add(
+        "Preferences is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(198); });
+    Add(
+        "View is open", [this] { return Dialog("VIEW") != nullptr; },
+        [this] {
+            auto* list = Control<QListWidget>("VIEW", 1001);
+            auto* box = Control<QPlainTextEdit>("VIEW", 1005);
+            Check(list->count() > 2 && list->currentRow() == 0,
+                  "the list holds the abbreviations, the first selected");
+            Check(list->item(0)->text() == "inc" && box->toPlainText() == "#include <[CRSR]>",
+                  "the first abbreviation shows its expansion");
+            Check(Control<QLabel>("VIEW", 1002)->text() == "No Replace done yet",
+                  "Last Replace says none yet");
+            Check(Control<QLabel>("VIEW", 1004)->text() == "Everything OK", "Last Error says Everything OK");
+            list->setCurrentRow(2);
+            Check(box->toPlainText().startsWith("int main(int argc, char* argv[[][]]) {[CR]\n"),
+                  "choosing main shows its lines, broken after [CR]");
+            Save(Dialog("VIEW"), "view");
+            QTest::keyClick(Dialog("VIEW"), Qt::Key_Return);
+        });
+    Add(
+        "View is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(999); });
+    Add(
+        "Keys is open", [this] { return Dialog("SIGNATURE") != nullptr; },
+        [this] {
+            Check(Dialog("SIGNATURE")->windowTitle() == "ZO Keys", "its caption is ZO Keys");
+            Check(Control<QLabel>("SIGNATURE", 2101)->text() == "[F12]", "Replace ON/OFF shows [F12]");
+            Check(Control<QLabel>("SIGNATURE", 2103)->text() == "[SHIFT][F11]",
+                  "Record MACRO shows [SHIFT][F11]");
+            Save(Dialog("SIGNATURE"), "keys");
+            QTest::keyClick(Dialog("SIGNATURE"), Qt::Key_Return);
+        });
+    Add(
+        "Keys is closed", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(202); });
+    Add(
+        "Load is open", [this] { return Shown(fe_.TopFileDialog()); },
+        [this] {
+            zo::qt::FileDialogWidget* d = fe_.TopFileDialog();
+            Check(d->windowTitle() == "Open", "its caption is Open");
+            Check(d->nameFilters().size() == 2 && d->selectedNameFilter().startsWith("MACRO"),
+                  "it offers MACRO and ALL, MACRO chosen");
+            Save(d, "load");
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            Check(name != nullptr, "it has a name field");
+            QTest::keyClicks(name, "missing.KMA");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    Add(
+        "the file-not-found box is open", [] { return OpenBox() != nullptr; },
+        [this] {
+            QMessageBox* box = OpenBox();
+            Check(box->text().contains("File not found"), "it says the file was not found");
+            Check(box->windowModality() == Qt::WindowModal && box->parentWidget() == fe_.TopFileDialog(),
+                  "it is modal to the file dialog");
+            Save(box, "box_file_not_found");
+            box->buttons().front()->click();
+        });
+    Add(
+        "the box is gone, Load still open",
+        [this] { return OpenBox() == nullptr && Shown(fe_.TopFileDialog()); },
         [this] {
             auto* name = fe_.TopFileDialog()->findChild<QLineEdit*>("fileNameEdit");
             name->clear();
@@ -262,77 +300,102 @@ void Script::Build() {
                 QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
             QTest::keyClick(name, Qt::Key_Return);
         });
-    Add("Load is closed", [this] { return fe_.TopFileDialog() == nullptr; }, [this] {
-        Check(zo::config().LastMacro.ends_with("/MACRO/sample.KMA"), "LAST_MACRO names the chosen file");
-        // The user types the snippet that pauses: p, z and a space.
-        for (const std::uint8_t vk : {std::uint8_t{'P'}, std::uint8_t{'Z'}, std::uint8_t{' '}})
-            desk_.QueueUserAction({{vk, false}, {vk, true}});
-    });
-    Add("the PAUSE box is open", [] { return OpenBox() != nullptr; }, [this] {
-        QMessageBox* box = OpenBox();
-        Check(box->text() == "PAUSE" && box->windowTitle() == "ZO KEYS", "it says PAUSE under the caption ZO KEYS");
-        Check(box->buttons().size() == 1 && box->buttons().front()->text() == "OK", "its one button is OK");
-        Check(box->parentWidget() == nullptr && box->windowModality() == Qt::NonModal &&
-                  QApplication::activeModalWidget() == nullptr,
-              "it is owned by no window: the frame stays usable");
-        Save(box, "box_pause");
-        SaveScreen("screen_pause");
-        box->buttons().front()->click();
-    });
-    Add("the PAUSE box is gone", [] { return OpenBox() == nullptr; }, [this] {
-        for (const std::uint8_t vk : {std::uint8_t{'A'}, std::uint8_t{'B'}})
-            desk_.QueueUserAction({{vk, false}, {vk, true}});
-    });
-    Add("the user has typed ab", [this] { return !desk_.UserActionPending() && !desk_.HasPendingInput(); }, [this] {
-        zo::ui::TextCanvas canvas;
-        fe_.Frame()->Model()->PaintClient(canvas);
-        Check(canvas.Row(0) == " [ 066 ]" && canvas.Row(17) == "ab", "the strip shows the last key and the word");
-        Save(fe_.Frame(), "frame_typing");
-        // A snippet with a command that does not exist.
-        for (const std::uint8_t vk : {std::uint8_t{' '}, std::uint8_t{'Z'}, std::uint8_t{'B'}, std::uint8_t{' '}})
-            desk_.QueueUserAction({{vk, false}, {vk, true}});
-    });
-    Add("the status says what failed", [this] { return fe_.Frame()->ChromeLines()->StatusMarkedFailed(); }, [this] {
-        zo::qt::FrameChrome* lines = fe_.Frame()->ChromeLines();
-        Check(lines->StatusText().startsWith("Error: [] command unknown"),
-              "the status line says the error: " + lines->StatusText().toStdString());
-        Check(lines->StatusLine()->toolTip() == "Error: [] command unknown ([NOSUCH] in the expansion of zb)",
-              "its tooltip tells the whole of it");
-        Check(lines->MessageText().isEmpty(), "the hint went with the first expansion");
-        Save(fe_.Frame(), "frame_error");
-        Trigger(203);
-    });
-    Add("Save is open", [this] { return Shown(fe_.TopFileDialog()); }, [this] {
-        zo::qt::FileDialogWidget* d = fe_.TopFileDialog();
-        Check(d->windowTitle() == "Save As" && d->defaultSuffix() == "KMA", "Save As adds KMA to a bare name");
-        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-        QTest::keyClicks(name, QString::fromLatin1(kDeepFolder) + "/mine");
-        if (name->completer() != nullptr && name->completer()->popup()->isVisible())
-            QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    Add("Save is closed", [this] { return fe_.TopFileDialog() == nullptr; }, [this] {
-        const std::string saved = std::string("/MACRO/") + kDeepFolder + "/mine.KMA";
-        Check(zo::config().LastMacro.ends_with(saved) && fs::exists(zo::config().LastMacro),
-              "the recording was saved as mine.KMA: " + zo::config().LastMacro);
-        Trigger(198);
-    });
-    Add("View shows the saved macro", [this] { return Dialog("VIEW") != nullptr; }, [this] {
-        auto* label = Control<QLabel>("VIEW", zo::ctl::kViewLastMacro);
-        Check(label->text().startsWith(QChar(0x2026)) && label->text().endsWith("/mine.KMA"),
-              "Last Macro keeps the end of the long path: " + label->text().toStdString());
-        Check(fe_.Frame()->ChromeLines()->PlayText() == "F11 plays mine.KMA", "F11 plays mine.KMA");
-        Save(Dialog("VIEW"), "view_long_macro");
-        QTest::keyClick(Dialog("VIEW"), Qt::Key_Return);
-    });
-    Add("View is closed again", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(998); });
-    Add("Help is open", [this] { return Shown(ui_.HelpWindow()); }, [this] {
-        auto* viewer = qobject_cast<QTextBrowser*>(ui_.HelpWindow());
-        Check(viewer != nullptr && viewer->toPlainText().startsWith("ZO Keys"),
-              "Help shows the manual zo_keys.md");
-        Save(ui_.HelpWindow(), "help");
-        Trigger(199);
-    });
+    Add(
+        "Load is closed", [this] { return fe_.TopFileDialog() == nullptr; },
+        [this] {
+            Check(zo::config().LastMacro.ends_with("/MACRO/sample.KMA"), "LAST_MACRO names the chosen file");
+            // The user types the snippet that pauses: p, z and a space.
+            for (const std::uint8_t vk : {std::uint8_t{'P'}, std::uint8_t{'Z'}, std::uint8_t{' '}})
+                desk_.QueueUserAction({{vk, false}, {vk, true}});
+        });
+    Add(
+        "the PAUSE box is open", [] { return OpenBox() != nullptr; },
+        [this] {
+            QMessageBox* box = OpenBox();
+            Check(box->text() == "PAUSE" && box->windowTitle() == "ZO KEYS",
+                  "it says PAUSE under the caption ZO KEYS");
+            Check(box->buttons().size() == 1 && box->buttons().front()->text() == "OK",
+                  "its one button is OK");
+            Check(box->parentWidget() == nullptr && box->windowModality() == Qt::NonModal &&
+                      QApplication::activeModalWidget() == nullptr,
+                  "it is owned by no window: the frame stays usable");
+            Save(box, "box_pause");
+            SaveScreen("screen_pause");
+            box->buttons().front()->click();
+        });
+    Add(
+        "the PAUSE box is gone", [] { return OpenBox() == nullptr; },
+        [this] {
+            for (const std::uint8_t vk : {std::uint8_t{'A'}, std::uint8_t{'B'}})
+                desk_.QueueUserAction({{vk, false}, {vk, true}});
+        });
+    Add(
+        "the user has typed ab", [this] { return !desk_.UserActionPending() && !desk_.HasPendingInput(); },
+        [this] {
+            zo::ui::TextCanvas canvas;
+            fe_.Frame()->Model()->PaintClient(canvas);
+            Check(canvas.Row(0) == " [ 066 ]" && canvas.Row(17) == "ab",
+                  "the strip shows the last key and the word");
+            Save(fe_.Frame(), "frame_typing");
+            // A snippet with a command that does not exist.
+            for (const std::uint8_t vk :
+                 {std::uint8_t{' '}, std::uint8_t{'Z'}, std::uint8_t{'B'}, std::uint8_t{' '}})
+                desk_.QueueUserAction({{vk, false}, {vk, true}});
+        });
+    Add(
+        "the status says what failed", [this] { return fe_.Frame()->ChromeLines()->StatusMarkedFailed(); },
+        [this] {
+            zo::qt::FrameChrome* lines = fe_.Frame()->ChromeLines();
+            Check(lines->StatusText().startsWith("Error: [] command unknown"),
+                  "the status line says the error: " + lines->StatusText().toStdString());
+            Check(lines->StatusLine()->toolTip() ==
+                      "Error: [] command unknown ([NOSUCH] in the expansion of zb)",
+                  "its tooltip tells the whole of it");
+            Check(lines->MessageText().isEmpty(), "the hint went with the first expansion");
+            Save(fe_.Frame(), "frame_error");
+            Trigger(203);
+        });
+    Add(
+        "Save is open", [this] { return Shown(fe_.TopFileDialog()); },
+        [this] {
+            zo::qt::FileDialogWidget* d = fe_.TopFileDialog();
+            Check(d->windowTitle() == "Save As" && d->defaultSuffix() == "KMA",
+                  "Save As adds KMA to a bare name");
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            QTest::keyClicks(name, QString::fromLatin1(kDeepFolder) + "/mine");
+            if (name->completer() != nullptr && name->completer()->popup()->isVisible())
+                QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    Add(
+        "Save is closed", [this] { return fe_.TopFileDialog() == nullptr; },
+        [this] {
+            const std::string saved = std::string("/MACRO/") + kDeepFolder + "/mine.KMA";
+            Check(zo::config().LastMacro.ends_with(saved) && fs::exists(zo::config().LastMacro),
+                  "the recording was saved as mine.KMA: " + zo::config().LastMacro);
+            Trigger(198);
+        });
+    Add(
+        "View shows the saved macro", [this] { return Dialog("VIEW") != nullptr; },
+        [this] {
+            auto* label = Control<QLabel>("VIEW", zo::ctl::kViewLastMacro);
+            Check(label->text().startsWith(QChar(0x2026)) && label->text().endsWith("/mine.KMA"),
+                  "Last Macro keeps the end of the long path: " + label->text().toStdString());
+            Check(fe_.Frame()->ChromeLines()->PlayText() == "F11 plays mine.KMA", "F11 plays mine.KMA");
+            Save(Dialog("VIEW"), "view_long_macro");
+            QTest::keyClick(Dialog("VIEW"), Qt::Key_Return);
+        });
+    Add(
+        "View is closed again", [this] { return fe_.TopDialog() == nullptr; }, [this] { Trigger(998); });
+    Add(
+        "Help is open", [this] { return Shown(ui_.HelpWindow()); },
+        [this] {
+            auto* viewer = qobject_cast<QTextBrowser*>(ui_.HelpWindow());
+            Check(viewer != nullptr && viewer->toPlainText().startsWith("ZO Keys"),
+                  "Help shows the manual zo_keys.md");
+            Save(ui_.HelpWindow(), "help");
+            Trigger(199);
+        });
 }
 
 }  // namespace

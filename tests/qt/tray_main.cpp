@@ -47,8 +47,8 @@ QPixmap TrayArea(const QRect& icon, int height) {
 bool Click(const QRect& at) {
     const QPoint c = at.center();
     // Not "--sync": that waits for the pointer to move, and the second click starts where the first was.
-    return QProcess::execute("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()),
-                                         "click", "1"}) == 0;
+    return QProcess::execute(
+               "xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "1"}) == 0;
 }
 
 void StartTrayHost(QProcess& host) {
@@ -59,7 +59,8 @@ void StartTrayHost(QProcess& host) {
 
 class TrayScript {
   public:
-    TrayScript(zo::qt::QtFrontEnd& fe, QProcess& host, std::string out) : fe_(fe), host_(host), out_(std::move(out)) {
+    TrayScript(zo::qt::QtFrontEnd& fe, QProcess& host, std::string out)
+        : fe_(fe), host_(host), out_(std::move(out)) {
         Build();
         script_.Start();
     }
@@ -76,54 +77,73 @@ class TrayScript {
 };
 
 void TrayScript::Build() {
-    script_.Add("the frame is on screen, with no tray yet", [this] { return Shown(fe_.Frame()); }, [this] {
-        Check(fe_.Tray() == nullptr && !QSystemTrayIcon::isSystemTrayAvailable(), "there is no tray icon");
-        StartTrayHost(host_);
-    });
-    script_.Add("the tray icon came into the tray that appeared",
-                [this] { return Shown(fe_.Frame()) && Tray() != nullptr && Tray()->isVisible() &&
-                                !Tray()->geometry().isEmpty(); },
-                [this] {
-                    const QString tip = Tray()->toolTip();
-                    Check(tip == "ZO Keys\nReplace: on\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
-                                 "Status: Everything OK",
-                          "the tooltip tells the state in words: " + tip.toStdString());
-                    QToolTip::showText(Tray()->geometry().bottomLeft(), tip);
-                });
-    script_.Add("the tooltip is shown", [] { return QToolTip::isVisible(); }, [this] {
-        qttest::SavePng(TrayArea(Tray()->geometry(), 130), out_, "tray_tooltip");
-        QToolTip::hideText();
-        Check(Click(Tray()->geometry()), "xdotool clicked the tray icon");
-    });
-    script_.Add("a click hid the frame", [this] { return !fe_.Frame()->isVisible(); },
-                [this] { Check(Click(Tray()->geometry()), "xdotool clicked the tray icon again"); });
-    script_.Add("a second click showed it", [this] { return Shown(fe_.Frame()); }, [this] {
-        QMenu* menu = fe_.Tray()->Menu();
-        QStringList items;
-        for (QAction* a : menu->actions()) items.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
-        Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help", "-", zo::qt::kStartAtLogin}),
-              "the tray's menu is the frame's menu and Start at login");
-        Check(menu->actions().back()->isCheckable(), "Start at login can be checked");
-        menu->popup(Tray()->geometry().bottomLeft());
-    });
-    script_.Add("the tray's menu is open", [this] { return Shown(fe_.Tray()->Menu()); }, [this] {
-        QMenu* menu = fe_.Tray()->Menu();
-        qttest::SavePng(TrayArea(Tray()->geometry(), 220), out_, "tray_menu");
-        menu->hide();
-        // Sleep chosen from the tray's menu reaches the program like the frame's.
-        menu->actions().front()->menu()->actions().at(6)->trigger();
-    });
-    script_.Add("the tooltip says asleep", [this] { return Tray()->toolTip().startsWith("ZO Keys (asleep)"); },
-                [this] {
-                    Check(fe_.Frame()->windowTitle() == "ZO Keys (asleep)", "the caption says asleep");
-                    Check(Click(Tray()->geometry()), "xdotool clicked the tray icon to hide the frame");
-                });
-    script_.Add("the frame is hidden in the tray", [this] { return !fe_.Frame()->isVisible(); }, [this] {
-        host_.kill();
-        host_.waitForFinished(kWaitMs);
-    });
-    script_.Add("the frame came back when the tray went away", [this] { return Shown(fe_.Frame()); },
-                [this] { fe_.Frame()->ActionOf(199)->trigger(); });
+    script_.Add(
+        "the frame is on screen, with no tray yet", [this] { return Shown(fe_.Frame()); },
+        [this] {
+            Check(fe_.Tray() == nullptr && !QSystemTrayIcon::isSystemTrayAvailable(),
+                  "there is no tray icon");
+            StartTrayHost(host_);
+        });
+    script_.Add(
+        "the tray icon came into the tray that appeared",
+        [this] {
+            return Shown(fe_.Frame()) && Tray() != nullptr && Tray()->isVisible() &&
+                   !Tray()->geometry().isEmpty();
+        },
+        [this] {
+            const QString tip = Tray()->toolTip();
+            Check(tip ==
+                      "ZO Keys\nReplace: on\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"
+                      "Status: Everything OK",
+                  "the tooltip tells the state in words: " + tip.toStdString());
+            QToolTip::showText(Tray()->geometry().bottomLeft(), tip);
+        });
+    script_.Add(
+        "the tooltip is shown", [] { return QToolTip::isVisible(); },
+        [this] {
+            qttest::SavePng(TrayArea(Tray()->geometry(), 130), out_, "tray_tooltip");
+            QToolTip::hideText();
+            Check(Click(Tray()->geometry()), "xdotool clicked the tray icon");
+        });
+    script_.Add(
+        "a click hid the frame", [this] { return !fe_.Frame()->isVisible(); },
+        [this] { Check(Click(Tray()->geometry()), "xdotool clicked the tray icon again"); });
+    script_.Add(
+        "a second click showed it", [this] { return Shown(fe_.Frame()); },
+        [this] {
+            QMenu* menu = fe_.Tray()->Menu();
+            QStringList items;
+            for (QAction* a : menu->actions())
+                items.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+            Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help", "-", zo::qt::kStartAtLogin}),
+                  "the tray's menu is the frame's menu and Start at login");
+            Check(menu->actions().back()->isCheckable(), "Start at login can be checked");
+            menu->popup(Tray()->geometry().bottomLeft());
+        });
+    script_.Add(
+        "the tray's menu is open", [this] { return Shown(fe_.Tray()->Menu()); },
+        [this] {
+            QMenu* menu = fe_.Tray()->Menu();
+            qttest::SavePng(TrayArea(Tray()->geometry(), 220), out_, "tray_menu");
+            menu->hide();
+            // Sleep chosen from the tray's menu reaches the program like the frame's.
+            menu->actions().front()->menu()->actions().at(6)->trigger();
+        });
+    script_.Add(
+        "the tooltip says asleep", [this] { return Tray()->toolTip().startsWith("ZO Keys (asleep)"); },
+        [this] {
+            Check(fe_.Frame()->windowTitle() == "ZO Keys (asleep)", "the caption says asleep");
+            Check(Click(Tray()->geometry()), "xdotool clicked the tray icon to hide the frame");
+        });
+    script_.Add(
+        "the frame is hidden in the tray", [this] { return !fe_.Frame()->isVisible(); },
+        [this] {
+            host_.kill();
+            host_.waitForFinished(kWaitMs);
+        });
+    script_.Add(
+        "the frame came back when the tray went away", [this] { return Shown(fe_.Frame()); },
+        [this] { fe_.Frame()->ActionOf(199)->trigger(); });
 }
 
 }  // namespace
@@ -135,7 +155,8 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (QStandardPaths::findExecutable("trayer").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+    if (QStandardPaths::findExecutable("trayer").isEmpty() ||
+        QStandardPaths::findExecutable("xdotool").isEmpty()) {
         std::puts("SKIP: trayer and xdotool are needed (packages trayer, xdotool)");
         return 77;
     }
@@ -146,7 +167,8 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("zo_qt_tray_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* sub : {"DEF", "MACRO"}) fs::copy(fs::path(argv[1]) / sub, folder / sub, fs::copy_options::recursive);
+    for (const char* sub : {"DEF", "MACRO"})
+        fs::copy(fs::path(argv[1]) / sub, folder / sub, fs::copy_options::recursive);
 
     int status = 1;
     bool finished = false;

@@ -21,7 +21,7 @@ class FakeServices : public KeyboardHooks,
                      public MessageQueue,
                      public DesktopUi,
                      public FrameView {
-public:
+  public:
     FakeServices() : services_{*this, *this, *this, *this, *this, *this} { SetServices(&services_); }
     ~FakeServices() override { SetServices(nullptr); }
 
@@ -54,7 +54,7 @@ public:
     int boxAnswer = 1;  // what every box is answered with (1 OK, 6 Yes, 7 No)
     std::vector<unsigned> beeps;
 
-private:
+  private:
     Services services_;
 };
 

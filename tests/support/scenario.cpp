@@ -28,7 +28,9 @@ nlohmann::json ScenarioRun::State(std::size_t n) const {
     return n < states.size() ? states[n] : nlohmann::json::object();
 }
 
-std::string ScenarioRun::ReadFile(const std::string& relative) const { return ReadBytes(folder + relative); }
+std::string ScenarioRun::ReadFile(const std::string& relative) const {
+    return ReadBytes(folder + relative);
+}
 
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     ScenarioRun run;
@@ -36,7 +38,8 @@ ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     // Entry by entry: mingw's std::filesystem refuses to copy a folder into one that exists.
     if (setup.sampleData) {
         for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ZO_SOURCE_DIR) / "data")) {
-            fs::copy(entry.path(), fs::path(run.folder) / entry.path().filename(), fs::copy_options::recursive);
+            fs::copy(entry.path(), fs::path(run.folder) / entry.path().filename(),
+                     fs::copy_options::recursive);
         }
     }
     for (const auto& [relative, bytes] : setup.files) WriteFile(run.folder + relative, bytes);
@@ -51,7 +54,8 @@ ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup) {
     std::ostringstream out;
     run.exitStatus = sim::RunScenario(options, in, out);
     // Every scenario ends with the keyboard as the user left it: no key the program pressed is still down.
-    for (const std::uint8_t vk : leftDown) ADD_FAILURE() << "the program left key 0x" << std::hex << int{vk} << " down";
+    for (const std::uint8_t vk : leftDown)
+        ADD_FAILURE() << "the program left key 0x" << std::hex << int{vk} << " down";
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         run.events.push_back(nlohmann::json::parse(line, nullptr, false));

@@ -2,9 +2,8 @@
 // reported: the JSON events in order, the exit status and the folder for looking at files.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,10 @@ struct ScenarioRun {
 struct ScenarioSetup {
     sim::LayoutId layout = sim::LayoutId::Us;
     std::string clock = "2026-03-14T15:09:26";
-    bool sampleData = true;  // copy data/ (DEF, MACRO) into the folder
+    bool sampleData = true;                                  // copy data/ (DEF, MACRO) into the folder
     std::vector<std::pair<std::string, std::string>> files;  // relative path, bytes: written before the run
-    std::function<void(const std::string& folder)> prepare = {};  // changes the folder after the files, before the run
+    std::function<void(const std::string& folder)> prepare =
+        {};  // changes the folder after the files, before the run
 };
 
 ScenarioRun RunScript(const std::string& script, const ScenarioSetup& setup = {});

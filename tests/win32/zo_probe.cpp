@@ -16,10 +16,11 @@ namespace {
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                        nullptr);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                        nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
+                          nullptr);
     return out;
 }
 
@@ -77,8 +78,9 @@ int main(int argc, char** argv) {
         return Print(::SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
     }
     if (command == "exists" && argc >= 3) return Dialog(argv[2]) != nullptr ? 0 : 1;
-    std::fputs("usage: zo_probe text CLASS | settext CLASS TEXT | strip | item CAPTION ID | check CAPTION ID | "
-               "exists CAPTION\n",
-               stderr);
+    std::fputs(
+        "usage: zo_probe text CLASS | settext CLASS TEXT | strip | item CAPTION ID | check CAPTION ID | "
+        "exists CAPTION\n",
+        stderr);
     return 2;
 }

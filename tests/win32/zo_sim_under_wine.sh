@@ -7,5 +7,22 @@ args=("$@")
 last=$((${#args[@]} - 1))
 folder=${args[last]}
 args[last]="Z:$folder"
-"/usr/lib/wine/wine64" "$ZO_WIN_BIN/zo_sim.exe" "${args[@]}" | tr -d '\r' | sed "s|Z:$folder|$folder|g"
-exit "${PIPESTATUS[0]}"
+script=$(mktemp)
+errors=$(mktemp)
+trap 'rm -f "$script" "$errors"' EXIT
+cat >"$script"
+run() {
+    "/usr/lib/wine/wine64" "$ZO_WIN_BIN/zo_sim.exe" "${args[@]}" <"$script" 2>"$errors" | tr -d '\r' |
+        sed "s|Z:$folder|$folder|g"
+    return "${PIPESTATUS[0]}"
+}
+output=$(run)
+status=$?
+# A Wine client that lost its server under load ran nothing of ours: that run is made again, once.
+if grep -q 'wine client error' "$errors"; then
+    output=$(run)
+    status=$?
+fi
+cat "$errors" >&2
+[ -z "$output" ] || printf '%s\n' "$output"
+exit "$status"
