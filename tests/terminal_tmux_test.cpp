@@ -716,12 +716,30 @@ TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
     EXPECT_TRUE(session.WaitFor("First steps"));
     EXPECT_TRUE(session.WaitFor("Esc or q leaves help"));
     session.Keys({"End"});
-    EXPECT_TRUE(session.WaitFor("--help prints the usage"));
+    EXPECT_TRUE(session.WaitFor("prints the usage."));  // the manual's last words
     EXPECT_TRUE(session.WaitForNo("First steps"));
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
     session.Type("inc ");
     EXPECT_TRUE(session.WaitFor("#include <>"));
+    CloseCleanly(session);
+}
+
+// In a terminal of the common 80 by 24 cells the manual's paragraphs are filled to the width, not broken
+// where the file's lines end.
+TEST_F(TerminalFrontEndTest, HelpFillsTheManualsParagraphsInAnEightyColumnTerminal) {
+    TerminalSession session("", "", [](const fs::path& folder) {
+        fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
+    });
+    ASSERT_TRUE(Ready(session));
+    session.Resize(80, 24);
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    session.Keys({"M-h"});
+    EXPECT_TRUE(session.WaitFor("Help: zo_keys.md"));
+    // In the file, "When that word is" ends a line and "an abbreviation" starts the next.
+    EXPECT_TRUE(session.WaitFor("typing. When that word is an abbreviation of"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
     CloseCleanly(session);
 }
 
