@@ -705,11 +705,14 @@ TEST_F(TerminalFrontEndTest, EscapeAndCtrlQInOneReadAreTwoKeys) {
     EXPECT_EQ(session.SanitizerReports(), "");
 }
 
+// The manual beside the program, as a build lays it down.
+void PrepareManual(const fs::path& folder) {
+    fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
+}
+
 // Help shows the manual in a viewer that scrolls; leaving it gives the screen back.
 TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
-    TerminalSession session("", "", [](const fs::path& folder) {
-        fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
-    });
+    TerminalSession session("", "", PrepareManual);
     ASSERT_TRUE(Ready(session));
     session.Keys({"M-h"});
     EXPECT_TRUE(session.WaitFor("Help: zo_keys.md"));
@@ -728,9 +731,7 @@ TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
 // In a terminal of the common 80 by 24 cells the manual's paragraphs are filled to the width, not broken
 // where the file's lines end.
 TEST_F(TerminalFrontEndTest, HelpFillsTheManualsParagraphsInAnEightyColumnTerminal) {
-    TerminalSession session("", "", [](const fs::path& folder) {
-        fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
-    });
+    TerminalSession session("", "", PrepareManual);
     ASSERT_TRUE(Ready(session));
     session.Resize(80, 24);
     EXPECT_TRUE(session.WaitFor("F10 menu"));
