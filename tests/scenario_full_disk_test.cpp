@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "tests/support/zo_sim_child.h"
 
 namespace zo::test {
 namespace {
@@ -56,28 +56,13 @@ class FullDisk : public ::testing::Test {
     // comes through the same pipe (no file may grow under the limit): its lines are the ones that are no
     // JSON objects.
     std::vector<json> Run(const std::string& script) {
-        const std::string scriptFile = FreshFolder() + "script.txt";
-        WriteFile(scriptFile, script);
-        const std::string limit = mounted_ ? "" : "trap '' XFSZ; ulimit -f 0; ";
-        const std::string command = "sh -c \"" + limit + "exec '" + std::string(ZO_BIN_DIR) + "/zo_sim' '" +
-                                    folder_ + "' 2>&1\" < '" + scriptFile + "'";
-        std::vector<json> events;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return events;
-        std::string output;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("{")) {
-                events.push_back(json::parse(line, nullptr, false));
-            } else {
-                errors_ += line + "\n";
-            }
-        }
-        return events;
+        ZoSimChildOptions options;
+        if (!mounted_) options.shellSetup = "trap '' XFSZ; ulimit -f 0; ";
+        options.standardError = true;
+        ZoSimChildRun run = RunZoSimChild(folder_, script, options);
+        exitStatus_ = run.exitStatus;
+        errors_ += run.otherLines;
+        return std::move(run.events);
     }
 
     static std::vector<json> All(const std::vector<json>& events, const std::string& kind) {

@@ -1,16 +1,14 @@
 // A recording whose writes fail stops, keeps what was written and says so in the status. The scratch file
 // meets a file-size limit (ulimit -f) that zo_sim runs under, as a full disk would stop it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "tests/support/zo_sim_child.h"
 
 namespace zo::test {
 namespace {
@@ -18,21 +16,8 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> RunLimited(const std::string& folder, const std::string& script) {
-    const std::string scriptFile = FreshFolder() + "script.txt";
-    WriteFile(scriptFile, script);
     // 1 block of 512 bytes; the signal is ignored so that the write fails with EFBIG instead.
-    const std::string command = "sh -c \"trap '' XFSZ; ulimit -f 1; exec '" + std::string(ZO_BIN_DIR) +
-                                "/zo_sim' '" + folder + "'\" < '" + scriptFile + "'";
-    std::vector<json> events;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return events;
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ::pclose(pipe);
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line, nullptr, false));
-    return events;
+    return RunZoSimChild(folder, script, {.shellSetup = "trap '' XFSZ; ulimit -f 1; "}).events;
 }
 
 TEST(RecorderWriteError, StopsTheRecordingKeepsWhatWasWrittenAndReportsIt) {

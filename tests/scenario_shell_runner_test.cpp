@@ -1,10 +1,10 @@
 // zo_sim with a program folder given relative to the working directory.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "tests/support/scenario.h"
+#include "tests/support/shell_command.h"
 
 namespace zo::test {
 namespace {
@@ -53,13 +53,9 @@ TEST(ScenarioShellRunner, FileCommandWorksWithARelativeProgramFolder) {
     WriteFile(parent + "prog/DEF/cpp.kdf", "c1=from-cpp\r\n");
     const std::string command =
         "cd '" + parent + "' && '" + std::string(ZO_BIN_DIR) + "/zo_sim' prog < script.txt 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0);
-    std::istringstream lines(output);
+    const ShellResult result = RunShell(command);
+    EXPECT_EQ(result.status, 0);
+    std::istringstream lines(result.output);
     json state;
     for (std::string line; std::getline(lines, line);) {
         const json e = json::parse(line, nullptr, false);

@@ -3,7 +3,6 @@
 // check polls the screen (or the folder) until what it expects appears, within a bounded time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell_command.h"
+#include "tests/support/test_files.h"
+
 namespace zo {
 namespace {
 
@@ -33,35 +35,9 @@ std::string BinDir() {
     return ZO_BIN_DIR;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-std::string Run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ReadBytes;
+using test::RunShell;
+using test::ShellQuoted;
 
 bool TmuxAvailable() {
     return std::system("tmux -V > /dev/null 2>&1") == 0;
@@ -103,14 +79,14 @@ class TerminalSession {
         asan += (asan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "asan").string();
         ubsan += (ubsan.empty() ? "" : ":") + std::string("log_path=") + (folder_ / "ubsan").string();
         // The pane outlives the program, so that the terminal it left behind can be looked at.
-        const std::string program = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=" + Quoted(asan) +
-                                    " UBSAN_OPTIONS=" + Quoted(ubsan) + " " + environment + " " +
-                                    Quoted((folder_ / "zo_keys").string()) + " " + arguments +
-                                    "; echo $? > " + Quoted((folder_ / "exit_status").string()) +
+        const std::string program = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=" + ShellQuoted(asan) +
+                                    " UBSAN_OPTIONS=" + ShellQuoted(ubsan) + " " + environment + " " +
+                                    ShellQuoted((folder_ / "zo_keys").string()) + " " + arguments +
+                                    "; echo $? > " + ShellQuoted((folder_ / "exit_status").string()) +
                                     "; exec sleep 60";
         // A working folder elsewhere: the program must find its files beside itself.
         const std::string start =
-            "cd / && " + Tmux() + " -f /dev/null new-session -d -s zo -x 120 -y 40 " + Quoted(program);
+            "cd / && " + Tmux() + " -f /dev/null new-session -d -s zo -x 120 -y 40 " + ShellQuoted(program);
         started_ = std::system(start.c_str()) == 0;
     }
 
@@ -132,7 +108,7 @@ class TerminalSession {
     }
     // Text typed as it stands.
     void Type(const std::string& text) {
-        std::system((Tmux() + " send-keys -t zo -l " + Quoted(text)).c_str());
+        std::system((Tmux() + " send-keys -t zo -l " + ShellQuoted(text)).c_str());
     }
     // A click of the left button at the cell (x, y), from the top left corner: the press and the release
     // as a terminal reports them to a program that asked for the mouse (the X10 encoding).
@@ -169,14 +145,15 @@ class TerminalSession {
     }
     // Whether the program has the terminal's alternate screen (a curses program that has not let go).
     bool AlternateScreen() const {
-        return Run(Tmux() + " display-message -p -t zo '#{alternate_on}' 2>/dev/null").starts_with("1");
+        return RunShell(Tmux() + " display-message -p -t zo '#{alternate_on}' 2>/dev/null")
+            .output.starts_with("1");
     }
     // The terminal's hang-up: the server goes, and with it the terminal the program runs in.
     void HangUp() { std::system((Tmux() + " kill-server > /dev/null 2>&1").c_str()); }
 
     // The screen as text; with escapes, its colours and attributes as escape sequences too.
     std::string Screen(bool escapes = false) const {
-        return Run(Tmux() + " capture-pane -p " + (escapes ? "-e " : "") + "-t zo 2>/dev/null");
+        return RunShell(Tmux() + " capture-pane -p " + (escapes ? "-e " : "") + "-t zo 2>/dev/null").output;
     }
 
     // Polls the screen until check holds; false (and the last screen in the failure) when time runs out.
@@ -208,7 +185,7 @@ class TerminalSession {
             std::error_code ec;
             if (fs::exists(folder_ / name, ec) && fs::file_size(folder_ / name, ec) > 0) {
                 // The file is written whole (renamed into place), or is a one-line status.
-                return ReadFile(folder_ / name);
+                return ReadBytes(folder_ / name);
             }
             std::this_thread::sleep_for(kPollEvery);
         }
@@ -224,11 +201,12 @@ class TerminalSession {
 
     // The process id of zo_keys: the one child of the pane's shell; 0 when there is none.
     int ProgramPid() const {
-        const std::string shell = Run(Tmux() + " display-message -p -t zo '#{pane_pid}' 2>/dev/null");
+        const std::string shell =
+            RunShell(Tmux() + " display-message -p -t zo '#{pane_pid}' 2>/dev/null").output;
         const int pid = std::atoi(shell.c_str());
         if (pid <= 0) return 0;
         const std::string children =
-            ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+            ReadBytes("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
         return std::atoi(children.c_str());
     }
 
@@ -237,7 +215,7 @@ class TerminalSession {
         std::string reports;
         for (const auto& entry : fs::directory_iterator(folder_)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("asan") || name.starts_with("ubsan")) reports += ReadFile(entry.path());
+            if (name.starts_with("asan") || name.starts_with("ubsan")) reports += ReadBytes(entry.path());
         }
         return reports;
     }
@@ -292,6 +270,23 @@ class TerminalFrontEndTest : public ::testing::Test {
             return false;
         }
         return session.WaitFor("[ 000 ]");
+    }
+
+    // Opens Preferences from the menu; true once the dialog shows.
+    static bool OpenPreferences(TerminalSession& session) {
+        session.Keys({"F10", "p"});
+        return session.WaitFor("Fast mode (restore cursor)");
+    }
+
+    // Types [F9] into the Replace hotkey's field, which has the focus, confirms Preferences and presses
+    // the new hotkey: replacing goes off.
+    static void ConfirmF9AsTheReplaceKeyAndPressIt(TerminalSession& session) {
+        session.Type("[F9]");
+        EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
+        session.Keys({"Enter"});
+        EXPECT_TRUE(session.WaitForNo("Fast mode"));
+        session.Keys({"F9"});
+        EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
     }
 
     // Ends the program with Ctrl+Q and checks that it ended well.
@@ -362,14 +357,9 @@ TEST_F(TerminalFrontEndTest, HotkeyChangedInPreferencesActsAtOnceAndIsSaved) {
     EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F12]"));
     // Back from the first field to the last hotkey: Cancel, the check box, OK, then "Replace ON / OFF".
     session.Keys({"BTab", "BTab", "BTab", "BTab"});
-    session.Type("[F9]");
-    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
-    session.Keys({"Enter"});
-    EXPECT_TRUE(session.WaitForNo("Fast mode"));
-    session.Keys({"F9"});
-    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    ConfirmF9AsTheReplaceKeyAndPressIt(session);
     CloseCleanly(session);
-    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("REPLACE_KEY=[F9]"), std::string::npos);
+    EXPECT_NE(ReadBytes(session.Folder() / "_zo_keys.ini").find("REPLACE_KEY=[F9]"), std::string::npos);
 }
 
 TEST_F(TerminalFrontEndTest, MenuShowsChecksAndOpensTheDialogs) {
@@ -421,7 +411,7 @@ TEST_F(TerminalFrontEndTest, CloseFromTheMenuWritesTheSettings) {
     EXPECT_TRUE(session.WaitFor("Close"));
     session.Keys({"c"});
     EXPECT_EQ(session.ExitStatus(), 0);
-    const std::string ini = ReadFile(session.Folder() / "_zo_keys.ini");
+    const std::string ini = ReadBytes(session.Folder() / "_zo_keys.ini");
     EXPECT_NE(ini.find("[ZO_KEYS]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("REPLACE_KEY=[F12]"), std::string::npos) << ini;
     EXPECT_EQ(session.SanitizerReports(), "");
@@ -448,7 +438,7 @@ TEST_F(TerminalFrontEndTest, RunawayExpansionEndsOnSigtermWithinASecondAndTheSet
     }
     EXPECT_NE(::kill(pid, 0), 0) << "zo_keys still runs a second after SIGTERM";
     EXPECT_EQ(session.ExitStatus(), 0);
-    const std::string ini = ReadFile(session.Folder() / "_zo_keys.ini");
+    const std::string ini = ReadBytes(session.Folder() / "_zo_keys.ini");
     EXPECT_NE(ini.find("[DEFINITION]"), std::string::npos) << ini;
     EXPECT_FALSE(session.AlternateScreen()) << "the terminal was not given back";
     EXPECT_EQ(session.SanitizerReports(), "");
@@ -460,7 +450,7 @@ TEST_F(TerminalFrontEndTest, RunawayExpansionEndsOnCtrlQ) {
     session.Type("f ");
     ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
     CloseCleanly(session);
-    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("[ZO_KEYS]"), std::string::npos);
+    EXPECT_NE(ReadBytes(session.Folder() / "_zo_keys.ini").find("[ZO_KEYS]"), std::string::npos);
 }
 
 TEST_F(TerminalFrontEndTest, SettingsThatCannotBeSavedAreShownThenWrittenToTheTerminal) {
@@ -495,8 +485,7 @@ TEST_F(TerminalFrontEndTest, SettingsThatCannotBeSavedAreShownThenWrittenToTheTe
 TEST_F(TerminalFrontEndTest, HangUpWithADialogOpenStillSavesTheSettings) {
     TerminalSession session;
     ASSERT_TRUE(Ready(session));
-    session.Keys({"F10", "p"});
-    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    EXPECT_TRUE(OpenPreferences(session));
     session.HangUp();
     const std::string ini = session.WaitForFile("_zo_keys.ini");
     // The open dialog was cancelled, not confirmed.
@@ -575,16 +564,8 @@ TEST_F(TerminalFrontEndTest, ChosenLayoutIsShownAndTypesItsOwnCharacters) {
 }
 
 TEST(TerminalMain, WithoutATerminalItExplainsAndExitsWithStatus2) {
-    const std::string command = Quoted(BinDir() + "/zo_keys") + " < /dev/null 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const auto [status, output] = RunShell(ShellQuoted(BinDir() + "/zo_keys") + " < /dev/null 2>&1");
+    EXPECT_EQ(status, 2);
     EXPECT_NE(output.find("not a terminal"), std::string::npos) << output;
 }
 
@@ -596,18 +577,19 @@ TEST_F(TerminalFrontEndTest, RebuildKeepsTheUsersFilesAndLaysDownOnlyMissingSamp
         std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary | std::ios::app) << "mine=Mine![CR]\r\n";
         std::ofstream(folder / "MACRO" / "sample.KMA", std::ios::binary) << mine;
         fs::remove(folder / "DEF" / "db.kdf");
-        const std::string layDown = "cmake -DSOURCE=" + Quoted(std::string(ZO_SOURCE_DIR) + "/data") +
-                                    " -DDEST=" + Quoted(folder.string()) + " -P " +
-                                    Quoted(std::string(ZO_SOURCE_DIR) + "/scripts/lay_down_samples.cmake");
+        const std::string layDown =
+            "cmake -DSOURCE=" + ShellQuoted(std::string(ZO_SOURCE_DIR) + "/data") +
+            " -DDEST=" + ShellQuoted(folder.string()) + " -P " +
+            ShellQuoted(std::string(ZO_SOURCE_DIR) + "/scripts/lay_down_samples.cmake");
         ASSERT_EQ(std::system(layDown.c_str()), 0);
     });
     ASSERT_TRUE(Ready(session));
     session.Type("mine ");
     EXPECT_TRUE(session.WaitFor("\xE2\x94\x82Mine!"));
-    EXPECT_EQ(ReadFile(session.Folder() / "MACRO" / "sample.KMA"), mine);
-    EXPECT_EQ(ReadFile(session.Folder() / "DEF" / "db.kdf"),
-              ReadFile(fs::path(ZO_SOURCE_DIR) / "data/DEF/db.kdf"));
-    EXPECT_FALSE(ReadFile(session.Folder() / "zo_keys.md").empty());
+    EXPECT_EQ(ReadBytes(session.Folder() / "MACRO" / "sample.KMA"), mine);
+    EXPECT_EQ(ReadBytes(session.Folder() / "DEF" / "db.kdf"),
+              ReadBytes(fs::path(ZO_SOURCE_DIR) / "data/DEF/db.kdf"));
+    EXPECT_FALSE(ReadBytes(session.Folder() / "zo_keys.md").empty());
     CloseCleanly(session);
 }
 
@@ -679,8 +661,7 @@ TEST_F(TerminalFrontEndTest, SleepShowsInTheCaptionAndTheFootLineFollowsWhatIsOp
     EXPECT_TRUE(session.WaitFor("Esc leaves the menu"));
     session.Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});  // Sleep
     EXPECT_TRUE(session.WaitFor("ZO Keys (asleep)"));
-    session.Keys({"F10", "p"});
-    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    EXPECT_TRUE(OpenPreferences(session));
     EXPECT_TRUE(session.WaitFor("Tab next field"));
     EXPECT_EQ(session.Screen().find("F10 menu"), std::string::npos) << session.Screen();
     session.Keys({"Escape"});
@@ -695,8 +676,7 @@ TEST_F(TerminalFrontEndTest, SleepShowsInTheCaptionAndTheFootLineFollowsWhatIsOp
 TEST_F(TerminalFrontEndTest, CtrlCReachesTheApplicationAndCtrlQKeepsTheRecording) {
     TerminalSession session;
     ASSERT_TRUE(Ready(session));
-    session.Keys({"F10", "p"});
-    EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
+    EXPECT_TRUE(OpenPreferences(session));
     session.Keys({"C-c"});
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitForNo("Fast mode"));
@@ -707,10 +687,10 @@ TEST_F(TerminalFrontEndTest, CtrlCReachesTheApplicationAndCtrlQKeepsTheRecording
     EXPECT_TRUE(session.WaitFor("[CTRL+]"));  // the strip shows the last recorded key
     session.Keys({"C-q"});
     EXPECT_EQ(session.ExitStatus(), 0);
-    const std::string recorded = ReadFile(session.Folder() / "MACRO" / "_ZO_KNEW.KMA");
+    const std::string recorded = ReadBytes(session.Folder() / "MACRO" / "_ZO_KNEW.KMA");
     EXPECT_NE(recorded.find("ab"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("[CTRL+]"), std::string::npos) << recorded;
-    EXPECT_NE(ReadFile(session.Folder() / "_zo_keys.ini").find("_ZO_KNEW.KMA"), std::string::npos);
+    EXPECT_NE(ReadBytes(session.Folder() / "_zo_keys.ini").find("_ZO_KNEW.KMA"), std::string::npos);
     EXPECT_EQ(session.SanitizerReports(), "");
 }
 
@@ -725,18 +705,21 @@ TEST_F(TerminalFrontEndTest, EscapeAndCtrlQInOneReadAreTwoKeys) {
     EXPECT_EQ(session.SanitizerReports(), "");
 }
 
+// The manual beside the program, as a build lays it down.
+void PrepareManual(const fs::path& folder) {
+    fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
+}
+
 // Help shows the manual in a viewer that scrolls; leaving it gives the screen back.
 TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
-    TerminalSession session("", "", [](const fs::path& folder) {
-        fs::copy_file(fs::path(ZO_SOURCE_DIR) / "data" / "zo_keys.md", folder / "zo_keys.md");
-    });
+    TerminalSession session("", "", PrepareManual);
     ASSERT_TRUE(Ready(session));
     session.Keys({"M-h"});
     EXPECT_TRUE(session.WaitFor("Help: zo_keys.md"));
     EXPECT_TRUE(session.WaitFor("First steps"));
     EXPECT_TRUE(session.WaitFor("Esc or q leaves help"));
     session.Keys({"End"});
-    EXPECT_TRUE(session.WaitFor("--help prints the usage"));
+    EXPECT_TRUE(session.WaitFor("prints the usage."));  // the manual's last words
     EXPECT_TRUE(session.WaitForNo("First steps"));
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
@@ -745,11 +728,27 @@ TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
     CloseCleanly(session);
 }
 
+// In a terminal of the common 80 by 24 cells the manual's paragraphs are filled to the width, not broken
+// where the file's lines end.
+TEST_F(TerminalFrontEndTest, HelpFillsTheManualsParagraphsInAnEightyColumnTerminal) {
+    TerminalSession session("", "", PrepareManual);
+    ASSERT_TRUE(Ready(session));
+    session.Resize(80, 24);
+    EXPECT_TRUE(session.WaitFor("F10 menu"));
+    session.Keys({"M-h"});
+    EXPECT_TRUE(session.WaitFor("Help: zo_keys.md"));
+    // In the file, "When that word is" ends a line and "an abbreviation" starts the next.
+    EXPECT_TRUE(session.WaitFor("typing. When that word is an abbreviation of"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
+    CloseCleanly(session);
+}
+
 // A hotkey without brackets is questioned; No goes back to its field, where the corrected text is typed.
 TEST_F(TerminalFrontEndTest, PreferencesAsksAboutAHotkeyThatNamesNoKey) {
     TerminalSession session;
     ASSERT_TRUE(Ready(session));
-    session.Keys({"F10", "p"});
+    EXPECT_TRUE(OpenPreferences(session));
     EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F12]"));
     session.Keys({"BTab", "BTab", "BTab", "BTab"});
     session.Type("F9");
@@ -758,12 +757,7 @@ TEST_F(TerminalFrontEndTest, PreferencesAsksAboutAHotkeyThatNamesNoKey) {
     session.Keys({"n"});
     EXPECT_TRUE(session.WaitForNo("names no key"));
     EXPECT_TRUE(session.WaitFor("Fast mode (restore cursor)"));
-    session.Type("[F9]");  // the field was given the focus back, its text selected
-    EXPECT_TRUE(session.WaitFor("Replace ON / OFF  [F9]"));
-    session.Keys({"Enter"});
-    EXPECT_TRUE(session.WaitForNo("Fast mode"));
-    session.Keys({"F9"});
-    EXPECT_TRUE(session.WaitFor("[ST001] ZO Keys"));
+    ConfirmF9AsTheReplaceKeyAndPressIt(session);  // the field was given the focus back, its text selected
     CloseCleanly(session);
 }
 
@@ -790,12 +784,10 @@ TEST_F(TerminalFrontEndTest, MenuWorksWhileThePauseBoxWaits) {
 
 TEST(TerminalMain, HelpOptionPrintsTheUsageAndExitsWithStatus0) {
     const auto run = [](const std::string& arguments, std::string& output) {
-        FILE* pipe = popen((Quoted(BinDir() + "/zo_keys") + " " + arguments + " 2>/dev/null").c_str(), "r");
-        if (pipe == nullptr) return -1;
-        char buffer[512];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test::ShellResult result =
+            RunShell(ShellQuoted(BinDir() + "/zo_keys") + " " + arguments + " 2>/dev/null");
+        output = result.output;
+        return result.status;
     };
     std::string usage, wrong;
     EXPECT_EQ(run("--help < /dev/null", usage), 0);

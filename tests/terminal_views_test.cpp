@@ -568,6 +568,54 @@ TEST(TerminalHelpView, ShowsHeadingsWrapsLongLinesAndScrolls) {
     EXPECT_GE(Find(grid2, U"The manual cannot be read").x, 0);
 }
 
+// The manual's line ends inside a paragraph are soft: the viewer fills the paragraph to its width. List
+// items, code lines, table rows and headings keep lines of their own.
+TEST(TerminalHelpView, FillsParagraphsAndKeepsListsCodeAndTablesApart) {
+    const fs::path manual =
+        fs::temp_directory_path() / ("zo_help_fill_" + std::to_string(::getpid()) + ".md");
+    std::ofstream(manual, std::ios::binary) << "## Title\r\n"
+                                               "one two\r\nthree four\r\n"
+                                               "\n"
+                                               "- item one\n  goes on\n- item two\n"
+                                               "12. numbered\n"
+                                               "\n"
+                                               "    code a\n    code b\n"
+                                               "```\nfenced x\n\nfenced y\n```\n"
+                                               "| a | b |\n| c | d |\n"
+                                               "para\n    lazy\n";
+    HelpView view(manual.string());
+    fs::remove(manual);
+    CellGrid grid(40, 30);
+    view.Draw(grid);
+    const auto row = [&grid](int y) {
+        std::u32string text;
+        for (int x = 2; x < grid.Width() - 2; ++x) text += grid.At(x, y).ch;
+        return text.substr(0, text.find_last_not_of(U' ') + 1);
+    };
+    const std::vector<std::u32string> expected = {U"Title",      U"one two three four",
+                                                  U"",           U"- item one goes on",
+                                                  U"- item two", U"12. numbered",
+                                                  U"",           U"    code a",
+                                                  U"    code b", U"",
+                                                  U"fenced x",   U"",
+                                                  U"fenced y",   U"",
+                                                  U"| a | b |",  U"| c | d |",
+                                                  U"para lazy"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ToUtf8(row(1 + static_cast<int>(i))), ToUtf8(expected[i])) << "row " << i;
+    }
+
+    // A wrapped list item goes on under its text, not under its mark.
+    const fs::path list = fs::temp_directory_path() / ("zo_help_list_" + std::to_string(::getpid()) + ".md");
+    std::ofstream(list, std::ios::binary) << "1. alpha beta gamma\n   delta epsilon\n";
+    HelpView listView(list.string());
+    fs::remove(list);
+    CellGrid narrow(24, 8);
+    listView.Draw(narrow);
+    EXPECT_EQ(Find(narrow, U"1. alpha beta gamma").x, 2);
+    EXPECT_EQ(Find(narrow, U"delta epsilon").x, 5);
+}
+
 TEST(TerminalKeys, EscapeGivesAltOnlyToTheKeyAUserHoldsAltWith) {
     TermKey letter;
     letter.ch = U'k';

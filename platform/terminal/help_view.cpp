@@ -22,6 +22,13 @@ std::u32string Plain(const std::string& utf8) {
     return out;
 }
 
+// The width of the list marker a line starts with ("- ", "* ", "12. "); 0 for none.
+std::size_t ListMarkerWidth(const std::string& text) {
+    if (text.starts_with("- ") || text.starts_with("* ")) return 2;
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    return digits > 0 && text.compare(digits, 2, ". ") == 0 ? digits + 2 : 0;
+}
+
 }  // namespace
 
 HelpView::HelpView(const std::string& path) : path_(path) {
@@ -33,14 +40,42 @@ HelpView::HelpView(const std::string& path) : path_(path) {
             {FromUtf8("It belongs beside the program (zo_keys.md); a build lays it down there."), false});
         return;
     }
+    // A paragraph's lines are one line, refilled to the viewer's width: the manual's own line ends are
+    // Markdown's soft breaks. Headings, list items, table rows and code lines keep lines of their own.
     std::string line;
+    bool joinable = false;  // the last line was paragraph text that a next line continues
+    bool code = false;      // within a code block: lines indented by four spaces, not continuing text
+    bool fenced = false;    // within a code block between two lines of ```
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t marks = line.find_first_not_of('#');
-        if (!line.empty() && line[0] == '#' && marks != std::string::npos && line[marks] == ' ') {
-            source_.push_back({Plain(line.substr(marks + 1)), true});
-        } else {
+        if (fenced || line.starts_with("```")) {
+            if (line.starts_with("```")) fenced = !fenced;
             source_.push_back({Plain(line), false});
+            joinable = false;
+            code = false;
+            continue;
+        }
+        const std::size_t marks = line.find_first_not_of('#');
+        const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+        if (indent == line.size()) {
+            source_.push_back({});
+            joinable = false;
+            code = false;
+        } else if (line[0] == '#' && marks != std::string::npos && line[marks] == ' ') {
+            source_.push_back({Plain(line.substr(marks + 1)), true});
+            joinable = false;
+        } else if (code = indent >= 4 && (code || !joinable); code) {
+            source_.push_back({Plain(line), false});
+            joinable = false;
+        } else if (const std::size_t hang = ListMarkerWidth(line.substr(indent));
+                   hang > 0 || line[0] == '|') {
+            source_.push_back({Plain(line), false, indent + hang});
+            joinable = line[0] != '|';
+        } else if (joinable) {
+            source_.back().text += U' ' + Plain(line.substr(indent));
+        } else {
+            source_.push_back({Plain(line), false, indent});
+            joinable = true;
         }
     }
 }
@@ -53,8 +88,9 @@ std::vector<HelpView::Line> HelpView::Wrapped(int width) const {
             out.push_back(line);
             continue;
         }
-        // Wrapped at the last space that fits, else cut; the continuation keeps the line's indent.
-        const std::size_t indent = std::min(line.text.find_first_not_of(U' '), w / 2);
+        // Wrapped at the last space that fits, else cut; the continuation stands under the text of a list
+        // item, else at the line's indent.
+        const std::size_t indent = std::min(std::max(line.hang, line.text.find_first_not_of(U' ')), w / 2);
         std::u32string rest = line.text;
         bool first = true;
         while (!rest.empty()) {

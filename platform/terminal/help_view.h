@@ -16,7 +16,7 @@ class HelpView {
     // Reads the manual at path; a manual that cannot be read is shown as a page that says so.
     explicit HelpView(const std::string& path);
 
-    // Over the whole grid but the foot line; headings in bold, long lines wrapped at the grid's width.
+    // Over the whole grid but the foot line; headings in bold, paragraphs filled to the grid's width.
     void Draw(CellGrid& grid);
 
     enum class Outcome { Used, Close, NotMine };
@@ -31,6 +31,7 @@ class HelpView {
     struct Line {
         std::u32string text;
         bool heading = false;
+        std::size_t hang = 0;  // where the rows a wrap adds begin
     };
     std::vector<Line> Wrapped(int width) const;
 

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_files.h"
 
 namespace zo::folders {
@@ -18,28 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::FreshFolder;
 using test::ReadBytes;
+using test::ScopedEnv;
 using test::WriteFile;
 
 unsigned Mode(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
-
-// Sets an environment variable for the life of the object, as it was before afterwards.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ChoiceCase {
     const char* name;

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "platform/qt/qt_front_end.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/services.h"
+#include "tests/support/scoped_env.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/window.h"
@@ -86,21 +85,7 @@ class ProbeClient : public ui::Window {
     int paints = 0;
 };
 
-// An environment variable set for the scope, restored after it.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* was = std::getenv(name)) old_ = was;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // Keys that type these characters, also ones no key name stands for.
 inline void TypeText(QWidget* into, const QString& text) {
