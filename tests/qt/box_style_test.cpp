@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -80,7 +81,7 @@ class QtBoxTest : public ::testing::Test {
         SetServices(nullptr);
     }
     int Show(unsigned style, const std::function<void(QMessageBox&)>& act, WindowHandle owner = 0,
-             const std::string& text = "text") {
+             const std::string& text = "text", const std::string& caption = "Caption") {
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -95,7 +96,7 @@ class QtBoxTest : public ::testing::Test {
         });
         poll.start();
         deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        return ui.ShowBox(owner, text, "Caption", style);
+        return ui.ShowBox(owner, text, caption, style);
     }
     static QAbstractButton* Button(QMessageBox& box, const char* label) {
         for (QAbstractButton* b : box.buttons()) {
@@ -174,6 +175,19 @@ TEST_F(QtBoxTest, TextIsShownAsWrittenNeverAsMarkup) {
             box.buttons().front()->click();
         },
         0, "<b>caf\xE9</b>\nzwei");
+}
+
+// The "PAUSE" box says one word: it is still wide enough for its caption in the title bar.
+TEST_F(QtBoxTest, AShortBoxIsWideEnoughForItsCaption) {
+    Show(
+        0x00,
+        [](QMessageBox& box) {
+            QFont title = box.font();
+            title.setBold(true);
+            EXPECT_GT(box.width(), QFontMetrics(title).horizontalAdvance("ZO KEYS") + 100) << box.width();
+            box.buttons().front()->click();
+        },
+        0, "PAUSE", "ZO KEYS");
 }
 
 TEST_F(QtBoxTest, ABoxOwnedByNoWindowLeavesOthersUsableOneWithAnOwnerDoesNot) {

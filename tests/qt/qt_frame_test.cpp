@@ -200,6 +200,14 @@ TEST(QtHelp, HelpShowsTheManualThatStandsForTheHelpFileAndQuitClosesIt) {
         << viewer->toPlainText().toStdString();
     ui.OpenHelp(0, folder + "ZO_KEYS.HLP", kHelpQuit, 0);
     EXPECT_FALSE(viewer->isVisible());
+    // The reader leaves it with Escape or q, as the manual it shows says; other keys only read on.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Q}) {
+        ui.OpenHelp(0, folder + "ZO_KEYS.HLP", kHelpIndex, 0);
+        QTest::keyClick(viewer, Qt::Key_PageDown);
+        EXPECT_TRUE(viewer->isVisible());
+        QTest::keyClick(viewer, key);
+        EXPECT_FALSE(viewer->isVisible()) << key;
+    }
 
     const std::string empty = test::FreshFolder();
     ui.OpenHelp(0, empty + "zo_keys.hlp", kHelpIndex, 0);
