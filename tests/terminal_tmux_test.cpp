@@ -719,7 +719,7 @@ TEST_F(TerminalFrontEndTest, HelpShowsTheManualInAScrollingViewer) {
     EXPECT_TRUE(session.WaitFor("First steps"));
     EXPECT_TRUE(session.WaitFor("Esc or q leaves help"));
     session.Keys({"End"});
-    EXPECT_TRUE(session.WaitFor("prints the usage."));  // the manual's last words
+    EXPECT_TRUE(session.WaitFor("prints the folder in use"));  // in the manual's last paragraph
     EXPECT_TRUE(session.WaitForNo("First steps"));
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitForNo("Help: zo_keys.md"));
