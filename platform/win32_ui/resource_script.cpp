@@ -128,8 +128,11 @@ void Put32(std::string& out, std::uint32_t value) {
 }  // namespace
 
 const std::vector<std::string>& IconNames() {
-    static const std::vector<std::string> names{"ZO",    "ST000", "ST001", "ST010", "ST011",
-                                                "ST100", "ST101", "ST110", "ST111"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const res::IconImage& icon : res::AllIcons()) all.push_back(icon.name);
+        return all;
+    }();
     return names;
 }
 
