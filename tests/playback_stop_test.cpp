@@ -13,6 +13,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "services/services.h"
 #include "settings/config.h"
+#include "shell/program_scope.h"
 #include "tests/support/test_files.h"
 
 namespace zo::test {
@@ -30,24 +31,19 @@ std::intptr_t StopAfterSomePresses(int, std::uintptr_t, std::intptr_t keyData) {
 class PlaybackStopTest : public ::testing::Test {
   protected:
     PlaybackStopTest() : services_{desktop_, desktop_, desktop_, desktop_, desktop_, desktop_} {
-        SetServices(&services_);
         config_.Path = FreshFolder();
         config_.IniFile = config_.Path + "_zo_keys.ini";
         config_.Delay = 0;
-        SetConfig(&config_);
         keys_.Build(desktop_);
         desktop_.InstallKeyboardHook(&StopAfterSomePresses);
         pressesSeen = 0;
     }
-    ~PlaybackStopTest() override {
-        ClearPlaybackStop();
-        SetConfig(nullptr);
-        SetServices(nullptr);
-    }
+    ~PlaybackStopTest() override { ClearPlaybackStop(); }
 
     sim::SimDesktop desktop_;
     Services services_;
     Config config_;
+    ProgramScope scope_{services_, &config_};
     KeyScanTable keys_;
     StatusCode status_;
     Player player_{keys_, status_};
