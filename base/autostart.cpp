@@ -8,6 +8,7 @@
 
 #include "base/app_identity.h"
 #include "base/file_access.h"
+#include "base/this_program.h"
 #include "base/user_folder.h"
 
 namespace zo::autostart {
@@ -22,9 +23,9 @@ bool IsReserved(char c) {
 }
 
 std::string ThisProgram() {
+    const fs::path self = program::ThisProgramFile();
+    if (self.empty()) return {};
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
