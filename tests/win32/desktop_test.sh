@@ -110,6 +110,19 @@ typing_de() {
     xdotool type --delay 60 "zy "
     check "characters that need AltGr, €, é and the umlauts all arrive on the de layout" \
         wait_until 10 notepad_is "Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß"
+    clear_notepad
+    xdotool key shift+F11
+    check "Shift+F11 with rollover records on the de layout (ST111)" wait_until 5 strip_has ST111
+    xdotool type --delay 60 "a"
+    with_held ISO_Level3_Shift q
+    xdotool type --delay 60 "b"
+    with_held ISO_Level3_Shift 7 m
+    LANG=C.UTF-8 xdotool type --delay 60 "ü("
+    xdotool key shift+F11
+    wait_until 5 strip_has ST101
+    clear_notepad
+    xdotool key F11
+    check "a recording of AltGr characters, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µü("
 }
 
 macros() {
@@ -239,12 +252,12 @@ hands() {
     clear_notepad
     xdotool key shift+F11
     check "Shift+F11 typed with rollover starts a recording (ST111)" wait_until 5 strip_has ST111
-    xdotool type --delay 60 'Hi, World!'
+    xdotool type --delay 60 'Hi, (World)!'
     xdotool key shift+F11
     check "and stops it (ST101)" wait_until 5 strip_has ST101
     clear_notepad
     xdotool key F11
-    check "the recording of rollover typing replays exactly" wait_until 15 notepad_is "Hi, World!"
+    check "the recording of rollover typing replays exactly" wait_until 15 notepad_is "Hi, (World)!"
     clear_notepad
     xdotool type --delay 60 "lw "
     sleep 0.5
