@@ -77,7 +77,10 @@ typing_us() {
 fast_typing() {
     start_desktop us
     make_program_folder
-    DELAY=-1 write_definitions "hw=Hello World and more words"
+    local thousand
+    thousand=$(printf 'abcdefghij%.0s' $(seq 100))
+    DELAY=-1 write_definitions "hw=Hello World and more words" "zqy=one two inc three" "inc=#include <[CRSR]>" \
+        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
     click_into "$notepad_window" 200 200
@@ -87,6 +90,18 @@ fast_typing() {
     check "none of the expansion's keys reached the typed word" typed_word_is ""
     xdotool type --delay 60 "ab"
     check "the user's next keys do" wait_until 5 typed_word_is "ab"
+    clear_notepad
+    xdotool type --delay 60 " zqy "
+    check "an expansion that holds an abbreviation and a space types itself" \
+        wait_until 10 notepad_is " one two inc three"
+    clear_notepad
+    xdotool type --delay 60 "qa qb qc "
+    check "three expansions typed back to back all expand" wait_until 10 notepad_is "alphabetagamma"
+    clear_notepad
+    local start=$SECONDS
+    xdotool type --delay 60 "qk "
+    check "1,000 characters at full speed arrive exactly" wait_until 30 notepad_is "$thousand"
+    note "1,000 characters at DELAY -1 took about $((SECONDS - start)) s under Wine (notepad read back every 0.1 s)"
 }
 
 typing_de() {
@@ -218,7 +233,8 @@ dialogs() {
 hands() {
     start_desktop us
     make_program_folder
-    write_definitions "Hw=Hello World" "sig=Best regards" "lw=[X40]." "hw=abcdefghijklmnopqrstuvwxyz0123456789"
+    write_definitions "Hw=Hello World" "sig=Best regards" "lw=[X40]." \
+        "hw=abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"
     printf 'Played from a file' >"$ZO_WORK/prog/MACRO/name.KMA"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
@@ -242,13 +258,13 @@ hands() {
     xdotool type --delay 60 "sig "
     check "so does a switch to another window and back" wait_until 10 notepad_is "yBest regards"
     clear_notepad
-    # 37 characters at 50 ms a key: the user's keys come 0.3 s into it.
+    # 65 keys at 50 ms a key, over 3 s: the user types at 15 keys a second from 0.3 s into it.
     xdotool type --delay 60 "hw "
     sleep 0.3
-    xdotool type --delay 60 "QWERTY"
+    xdotool type --delay 66 "QWERTYUIOP"
     check "keys typed during a playback come after it, in order" \
-        wait_until 15 notepad_is "abcdefghijklmnopqrstuvwxyz0123456789QWERTY"
-    check "and count as the user's: they are the typed word" wait_until 5 typed_word_is "QWERTY"
+        wait_until 15 notepad_is "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyzQWERTYUIOP"
+    check "and count as the user's: they are the typed word" wait_until 5 typed_word_is "QWERTYUIOP"
     clear_notepad
     xdotool key shift+F11
     check "Shift+F11 typed with rollover starts a recording (ST111)" wait_until 5 strip_has ST111
@@ -266,6 +282,17 @@ hands() {
     local text
     text=$(notepad_text)
     check "it stopped part way (${#text} of 40 dots)" test "${#text}" -gt 0 -a "${#text}" -lt 40
+    clear_notepad
+    xdotool type --delay 60 "lw "
+    sleep 0.5
+    xdotool key F12
+    # The engine is off during any playback (ST001): the state after it counts.
+    check "F12 pressed during a playback leaves it running to its end" \
+        wait_until 10 notepad_is "........................................"
+    sleep 0.5
+    check "and is not dropped: the engine is off after it (ST001)" wait_until 5 strip_has ST001
+    xdotool key F12
+    check "F12 again switches it on (ST101)" wait_until 5 strip_has ST101
 }
 
 # The five hotkeys stay the program's: the play hotkey F5 (notepad's "insert time and date") plays and
