@@ -84,7 +84,7 @@ Windows1252Text ToWindows1252(std::string_view fileBytes) {
         const int code = sim::Cp1252OfCodePoint(cp);
         if (code < 0 || (cp >= 0x80 && cp < 0xA0)) {
             // The C1 controls are no characters a user types; Windows-1252 uses their bytes otherwise.
-            result.unmapped.push_back({line, cp});
+            result.unmapped.push_back({line, cp, result.bytes.size()});
             result.bytes += kUnmappedStandIn;
         } else {
             result.bytes += static_cast<char>(code);
