@@ -656,7 +656,7 @@ TEST_F(TerminalFrontEndTest, SleepShowsInTheCaptionAndTheFootLineFollowsWhatIsOp
     ASSERT_TRUE(Ready(session));
     EXPECT_TRUE(session.WaitFor("F10 menu"));
     EXPECT_TRUE(session.WaitFor("DEF CPP (cpp.kdf)"));
-    EXPECT_TRUE(session.WaitFor("Try it: type inc and a space"));
+    EXPECT_TRUE(session.WaitFor("Try it in any application: choose ZO > TXT, type brb and a space"));
     session.Keys({"F10"});
     EXPECT_TRUE(session.WaitFor("Esc leaves the menu"));
     session.Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});  // Sleep
