@@ -608,6 +608,26 @@ TEST_F(TerminalFrontEndTest, DefinitionFileWithLineFeedsAndUtf8Expands) {
     CloseCleanly(session);
 }
 
+// A definition appended to the current file while the program runs (with LF, to a CR LF sample) expands
+// at once, and a fault saved later is reported as when the file is chosen.
+TEST_F(TerminalFrontEndTest, DefinitionAppendedWhileRunningExpandsAtOnce) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    std::ofstream(session.Folder() / "DEF" / "cpp.kdf", std::ios::binary | std::ios::app) << "zq=appended\n";
+    const auto typed = std::chrono::steady_clock::now();
+    session.Type("zq ");
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "appended"));
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(1));
+    // An editor's save by rename, of a file that lacks nothing: the new table is in force.
+    std::ofstream(session.Folder() / "DEF" / "cpp.new", std::ios::binary) << "zr=renamed\r\n";
+    fs::rename(session.Folder() / "DEF" / "cpp.new", session.Folder() / "DEF" / "cpp.kdf");
+    session.Type(" zq zr ");
+    EXPECT_TRUE(session.WaitFor("appended zq renamed"));
+    CloseCleanly(session);
+}
+
 // Save as "greet" keeps MACRO/greet.KMA, which "$$greet" then plays.
 TEST_F(TerminalFrontEndTest, SaveAddsTheMacroExtensionSoThatDollarNamePlaysIt) {
     TerminalSession session;
