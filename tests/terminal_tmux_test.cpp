@@ -628,6 +628,25 @@ TEST_F(TerminalFrontEndTest, DefinitionAppendedWhileRunningExpandsAtOnce) {
     CloseCleanly(session);
 }
 
+// ZO > Edit DEF File runs the user's $EDITOR (its words as arguments, no shell) on the current file in this
+// terminal; what it saved expands when the program is back.
+TEST_F(TerminalFrontEndTest, EditDefFileRunsTheUsersEditorOnTheCurrentFile) {
+    const fs::path editor = fs::temp_directory_path() / ("zo_editor_" + std::to_string(getpid()) + ".sh");
+    std::ofstream(editor) << "#!/bin/sh\n[ \"$1\" = --flag ] || exit 1\nprintf 'ze=edited\\n' >> \"$2\"\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    TerminalSession session("", "VISUAL= EDITOR=" + ShellQuoted(editor.string() + " --flag"));
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "e"});
+    EXPECT_TRUE(session.WaitFor("DEF CPP (cpp.kdf)"));
+    session.Type("ze ");
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "edited"));
+    EXPECT_NE(ReadBytes(session.Folder() / "DEF" / "cpp.kdf").find("ze=edited\n"), std::string::npos);
+    CloseCleanly(session);
+    fs::remove(editor);
+}
+
 // Save as "greet" keeps MACRO/greet.KMA, which "$$greet" then plays.
 TEST_F(TerminalFrontEndTest, SaveAddsTheMacroExtensionSoThatDollarNamePlaysIt) {
     TerminalSession session;
