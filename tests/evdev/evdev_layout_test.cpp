@@ -123,7 +123,7 @@ TEST(MissingAccess, SaysWhatIsMissingAndHowToGrantIt) {
     facts.uinputExists = true;
     facts.user = "ann";
     const std::string text = zo::evdev::MissingAccessText(facts, true);
-    EXPECT_NE(text.find("none of the 4 input devices under /dev/input may be read by the user ann"),
+    EXPECT_NE(text.find("the input devices under /dev/input (4) may not be read by the user ann"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("/dev/uinput, which ZO Keys types through, may not be opened for writing"),
@@ -135,7 +135,7 @@ TEST(MissingAccess, SaysWhatIsMissingAndHowToGrantIt) {
     facts.uinputExists = false;
     facts.inInputGroup = true;
     const std::string noModule = zo::evdev::MissingAccessText(facts, false);
-    EXPECT_EQ(noModule.find("may be read"), std::string::npos) << noModule;
+    EXPECT_EQ(noModule.find("may not be read"), std::string::npos) << noModule;
     EXPECT_NE(noModule.find("modprobe uinput"), std::string::npos) << noModule;
     EXPECT_EQ(noModule.find("usermod"), std::string::npos) << "already in the group";
     EXPECT_EQ(noModule.find("Xwayland"), std::string::npos) << "no X display to offer";
