@@ -30,9 +30,11 @@ extract_vmlinux() {
   local image=$1 out=$2 offset
   offset=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$image" | head -n1 | cut -d: -f1)
   [ -n "$offset" ] || return 1
-  tail -c +"$((offset + 1))" "$image" | xz -dcq >"$out.part" 2>/dev/null || true
-  [ "$(head -c4 "$out.part" | od -An -tx1 | tr -d ' ')" = "7f454c46" ] || return 1
-  mv "$out.part" "$out"
+  local part
+  part=$(mktemp "$out.XXXXXX")
+  tail -c +"$((offset + 1))" "$image" | xz -dcq >"$part" 2>/dev/null || true
+  [ "$(head -c4 "$part" | od -An -tx1 | tr -d ' ')" = "7f454c46" ] || { rm -f "$part"; return 1; }
+  mv "$part" "$out"
 }
 
 make_initramfs() {
@@ -71,12 +73,14 @@ for d in tmp run var/tmp var/lib/seatd root; do /bin/busybox mount -t tmpfs tmpf
 /bin/busybox mkdir -p /newroot/dev/pts /newroot/dev/shm
 /bin/busybox mount -t devpts devpts /newroot/dev/pts
 /bin/busybox mount -t tmpfs tmpfs /newroot/dev/shm
-exec /bin/busybox switch_root /newroot /bin/sh "$zo_work/.guest-init"
+exec /bin/busybox switch_root /newroot /bin/bash "$zo_work/.guest-init"
 INIT
   chmod +x "$root/init"
-  (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$out.part"
+  local part
+  part=$(mktemp "$out.XXXXXX")
+  (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$part"
   rm -rf "$root"
-  mv "$out.part" "$out"
+  mv "$part" "$out"
 }
 
 prepare() {
@@ -89,8 +93,13 @@ prepare() {
     extract_vmlinux "/boot/vmlinuz-$version" "$cache/vmlinux-$version" ||
       skip "cannot unpack the kernel /boot/vmlinuz-$version"
   fi
-  [ -e "$cache/initrd-$version.gz" ] || make_initramfs "$version" "$cache/initrd-$version.gz"
+  [ -e "$cache/$(initrd_name "$version")" ] || make_initramfs "$version" "$cache/$(initrd_name "$version")"
   echo "$version"
+}
+
+# The initramfs is made anew when this script changes.
+initrd_name() {
+  echo "initrd-$1-$(cksum <"${BASH_SOURCE[0]}" | cut -d' ' -f1).gz"
 }
 
 file_is_static() {
@@ -118,7 +127,7 @@ GINIT
   set +e
   timeout --kill-after=5 "$seconds" qemu-system-x86_64 -accel tcg,thread=multi -cpu max -smp 2 -m 1G \
     -nodefaults -no-user-config -display none -serial stdio -no-reboot \
-    -kernel "$cache/vmlinux-$version" -initrd "$cache/initrd-$version.gz" \
+    -kernel "$cache/vmlinux-$version" -initrd "$cache/$(initrd_name "$version")" \
     -append "console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work" \
     -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
     -virtfs "local,path=$work,mount_tag=work,security_model=none,multidevs=remap" \
