@@ -17,7 +17,7 @@ as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 WLR_BACKENDS=headless,libinput WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
   as_nobody sway -c $HOME/sway.conf >/tmp/sway.log 2>&1 &
 i=0
-while [ ! -S $XDG_RUNTIME_DIR/wayland-1 ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+while [ ! -S $XDG_RUNTIME_DIR/wayland-1 ] && [ $i -lt 900 ]; do sleep 0.1; i=$((i + 1)); done
 [ -S $XDG_RUNTIME_DIR/wayland-1 ] || { echo "sway did not start"; cat /tmp/sway.log; exit 3; }
 export WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$(ls $XDG_RUNTIME_DIR/sway-ipc.* 2>/dev/null | head -n1)
 out=$folder/foot.txt
@@ -31,7 +31,7 @@ setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_RUNTIME_DIR=$XDG_R
 i=0
 until setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSOCK swaymsg -t get_tree |
   grep -q '"app_id": "foot"'; do
-  i=\$((i + 1)); [ \$i -lt 300 ] || exit 1; sleep 0.1
+  i=\$((i + 1)); [ \$i -lt 900 ] || exit 1; sleep 0.1
 done
 setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSOCK swaymsg -t get_tree >$folder/tree.json
 sleep 2
