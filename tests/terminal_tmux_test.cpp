@@ -302,6 +302,8 @@ TEST_F(TerminalFrontEndTest, AbbreviationAndSpaceExpandInTheEditor) {
     TerminalSession session;
     ASSERT_TRUE(Ready(session));
     EXPECT_TRUE(session.WaitFor("Keyboard: US"));
+    // The terminal says that what it shows is a simulated desktop, not the user's own.
+    EXPECT_TRUE(session.WaitFor("Simulated desktop: this editor stands for the focused application (US)"));
     session.Type("inc");
     // The strip's second line follows the word being typed.
     EXPECT_TRUE(session.WaitUntil(
