@@ -4,7 +4,7 @@
 
 namespace zo::files {
 
-LineReader::LineReader(InputFile& file, Encoding encoding) {
+LineReader::LineReader(InputFile& file, Encoding encoding, LineEnds ends) {
     char piece[4096];
     for (std::size_t n; (n = file.Read(piece, sizeof piece)) > 0;) bytes_.append(piece, n);
     if (encoding == Encoding::kDetect) {
@@ -13,7 +13,19 @@ LineReader::LineReader(InputFile& file, Encoding encoding) {
         fromUtf8_ = converted.fromUtf8;
         unmapped_ = std::move(converted.unmapped);
     }
+    anyEnd_ = ends == LineEnds::kAny;
     lineEnd_ = bytes_.find('\r') != std::string::npos ? '\r' : '\n';
+    if (anyEnd_) {
+        // The lines of the characters counted as Next will count them.
+        std::size_t line = 1, at = 0;
+        for (text::Unmapped& u : unmapped_) {
+            for (; at < u.at && at < bytes_.size(); ++at) {
+                const char c = bytes_[at];
+                if (c == '\n' || (c == '\r' && (at + 1 >= bytes_.size() || bytes_[at + 1] != '\n'))) ++line;
+            }
+            u.line = line;
+        }
+    }
 }
 
 bool LineReader::Next(std::string& line) {
@@ -21,6 +33,12 @@ bool LineReader::Next(std::string& line) {
     bool any = false;  // a last line without its end holds at least one byte that is no line feed
     while (at_ < bytes_.size()) {
         const char c = bytes_[at_++];
+        if (anyEnd_ && (c == '\r' || c == '\n')) {
+            if (c == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+            lineEnd_ = c;
+            ++lineNumber_;
+            return true;
+        }
         if (c == lineEnd_) {
             ++lineNumber_;
             return true;

@@ -1,7 +1,9 @@
-// Lines of a definition or macro file. In a file that holds a carriage return, a carriage return ends a
-// line and line feeds are dropped wherever they stand; a file that holds none (as editors on Linux write
-// them) has its lines ended by line feeds. Either way the bytes after the last line end are a last line
-// like the others (editors often write no final line end). A line keeps at most its first 4095 bytes.
+// Lines of a definition or macro file. In a macro file that holds a carriage return, a carriage return
+// ends a line and line feeds are dropped wherever they stand; one that holds none (as editors on Linux
+// write them) has its lines ended by line feeds. In a definition file a carriage return, a line feed and
+// the pair of both each end a line, in any mix (a line appended with an editor of another system stays a
+// line of its own). Either way the bytes after the last line end are a last line like the others (editors
+// often write no final line end). A line keeps at most its first 4095 bytes.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +23,14 @@ class LineReader {
         kWindows1252,  // the bytes as they are (macro files: the recorder writes Windows-1252)
         kDetect,       // UTF-8 where the file is UTF-8 (see text_encoding.h), converted to Windows-1252
     };
+    enum class LineEnds {
+        kCarriageReturn,  // carriage returns where the file has any, else line feeds (macro files)
+        kAny,             // CR, LF and CR LF alike (definition files)
+    };
     // Reads the whole file at once (a read error ends it as the end of the file would); the file may be
     // closed afterwards.
-    explicit LineReader(InputFile& file, Encoding encoding = Encoding::kWindows1252);
+    explicit LineReader(InputFile& file, Encoding encoding = Encoding::kWindows1252,
+                        LineEnds ends = LineEnds::kCarriageReturn);
     // The next line, without its end; false at the end of the file.
     bool Next(std::string& line);
 
@@ -31,14 +38,16 @@ class LineReader {
     std::size_t LineNumber() const { return lineNumber_; }
     bool LineFeedEnded() const { return lineEnd_ == '\n'; }
     bool FromUtf8() const { return fromUtf8_; }
-    // Characters of a UTF-8 file that Windows-1252 lacks; each stands in its line as a "?".
+    // Characters of a UTF-8 file that Windows-1252 lacks, with their lines as this reader counts them;
+    // each stands in its line as a "?".
     const std::vector<text::Unmapped>& Unmapped() const { return unmapped_; }
 
   private:
     std::string bytes_;
     std::size_t at_ = 0;
     std::size_t lineNumber_ = 0;
-    char lineEnd_ = '\r';
+    char lineEnd_ = '\r';  // kCarriageReturn: the one byte that ends a line
+    bool anyEnd_ = false;
     bool fromUtf8_ = false;
     std::vector<text::Unmapped> unmapped_;
 };

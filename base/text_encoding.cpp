@@ -139,13 +139,21 @@ Windows1252Text ToWindows1252(std::string_view fileBytes) {
         const int code = Cp1252OfCodePoint(cp);
         if (code < 0 || (cp >= 0x80 && cp < 0xA0)) {
             // The C1 controls are no characters a user types; Windows-1252 uses their bytes otherwise.
-            result.unmapped.push_back({line, cp});
+            result.unmapped.push_back({line, cp, result.bytes.size()});
             result.bytes += kUnmappedStandIn;
         } else {
             result.bytes += static_cast<char>(code);
         }
     }
     return result;
+}
+
+std::string Utf8Of(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        cp = 0xFFFD;
+    Utf8 out;
+    AppendUtf8(out, cp);
+    return out;
 }
 
 std::string DescribeCharacter(char32_t character) {

@@ -15,9 +15,17 @@ packages+=(xautomation)
 # The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
 packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
 packages+=(clang libclang-rt-14-dev)
+# Boxes taking the focus and giving it back, and hotkeys kept from the applications: a GTK editor, its text
+# read back through the clipboard.
+packages+=(mousepad xclip)
 # The Windows build and its tests under Wine: mingw-w64 (GoogleTest built from its sources), Wine with its
 # fonts, openbox on Xvfb, and a German single-byte locale made from the locales package.
 packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xserver-utils openbox locales)
+# The keyboards below the compositor (evdev in, uinput out) and their tests in a QEMU guest of Debian's own
+# kernel, which has uinput (the machines' kernel has not): software CPU, the host's root shared read-only.
+packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-static xz-utils cpio)
+# The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
+packages+=(seatd sway foot udev qt6-wayland)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

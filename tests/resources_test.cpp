@@ -48,6 +48,9 @@ TEST(MainMenu, HasItsPopupsCommandsAndHelpItemInOrder) {
                                   {Kind::Separator, "", 0},
                                   {Kind::Command, "Sleep => Replace + Macros", 111},
                                   {Kind::Separator, "", 0},
+                                  {Kind::Command, "&Edit DEF File", 106},
+                                  {Kind::Command, "Open DEF F&older", 107},
+                                  {Kind::Separator, "", 0},
                                   {Kind::Command, "&Preferences", 197},
                                   {Kind::Command, "&Status", 198},
                                   {Kind::Command, "&Close", 199}};

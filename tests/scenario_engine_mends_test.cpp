@@ -53,18 +53,39 @@ TEST(ScenarioEngineMends, DefinitionFilesFromLinuxEditorsExpandAsWritten) {
 }
 
 TEST(ScenarioEngineMends, CharactersWindows1252LacksAreReportedNotDropped) {
-    const ScenarioRun run =
-        RunScript("click 1\ntype pl \nprint\n", {.layout = sim::LayoutId::German,
-                                                 .files = {{"DEF/cpp.kdf",
-                                                            "\xEF\xBB\xBFpl=\xC5\x81\xC3\xBC"
-                                                            "d\xC5\xBA\r\nok=fine\r\n"}}});
+    const std::string kdf =
+        "\xEF\xBB\xBFpl=\xC5\x81\xC3\xBC"
+        "d\xC5\xBA\r\nok=fine\r\n";
+    // The box comes once for the file as it is: choosing it again (or a Preferences OK) shows none.
+    const ScenarioRun run = RunScript("click 1\ntype pl \nprint\nmenu 101\nprint\n",
+                                      {.layout = sim::LayoutId::German, .files = {{"DEF/cpp.kdf", kdf}}});
     ASSERT_EQ(run.exitStatus, 0);
     const auto boxes = run.All("messagebox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]["caption"], "DEF FILE");
+    // The characters themselves, and their code points.
     EXPECT_EQ(boxes[0]["text"], run.folder +
                                     "DEF/cpp.kdf\nThis UTF-8 file holds characters that Windows-1252 "
-                                    "lacks; each types as \"?\":\nline 1: U+0141\nline 1: U+017A");
+                                    "lacks; each types as \"?\":\nline 1: \xC5\x81 (U+0141)\nline 1: "
+                                    "\xC5\xBA (U+017A)");
+    EXPECT_EQ(boxes[0]["style"], 0);
+    // The fact stands on the status line meanwhile.
+    const std::string notice = "DEF FILE: cpp.kdf has 2 characters that type as \"?\" (line 1: U+0141)";
+    EXPECT_EQ(run.State(1)["chrome"]["notices"], nlohmann::json::array({notice}));
+    std::string ini = run.ReadFile("_zo_keys.ini");
+    EXPECT_NE(ini.find("REPORTED_DEF_FILES="), std::string::npos) << ini;
+    ini.erase(ini.find("PATH="),
+              ini.find('\n', ini.find("PATH=")) + 1 - ini.find("PATH="));  // its own folder
+
+    // A later start with the file unchanged: the notice, no box; a change of the file: the box again.
+    const ScenarioRun later = RunScript("print\n", {.files = {{"DEF/cpp.kdf", kdf}, {"_zo_keys.ini", ini}}});
+    EXPECT_TRUE(later.All("messagebox").empty());
+    EXPECT_EQ(later.State(0)["chrome"]["notices"], nlohmann::json::array({notice}));
+    const ScenarioRun changed =
+        RunScript("print\n", {.files = {{"DEF/cpp.kdf", kdf + "x=\xE2\x86\x92\r\n"}, {"_zo_keys.ini", ini}}});
+    ASSERT_EQ(changed.All("messagebox").size(), 1u);
+    EXPECT_NE(changed.All("messagebox")[0]["text"].get<std::string>().find("line 3: \xE2\x86\x92 (U+2192)"),
+              std::string::npos);
     EXPECT_EQ(run.State(0)["editor"],
               "?\xC3\xBC"
               "d?");

@@ -15,8 +15,16 @@ const char* kKdf = "inc=#include <[CRSR]>\r\nbad=x[NOPE]y\r\nopen=ab[ not closed
 TEST(ScenarioShellChrome, FirstRunShowsTheHintUntilTheFirstExpansion) {
     const ScenarioRun run = RunScript("print\ntype inc \nprint\n", {.files = {{"DEF/cpp.kdf", kKdf}}});
     ASSERT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.State(0)["chrome"]["hint"], "Try it: type inc and a space (or bad, open)");
+    // A phrase everybody knows, from the phrase file of the samples when the current file has none.
+    EXPECT_EQ(run.State(0)["chrome"]["hint"],
+              "Try it in any application: choose ZO > TXT, type brb and a space (\"be right back\")");
     EXPECT_EQ(run.State(1)["chrome"]["hint"], "");
+    // A current file with a phrase names its own; without a phrase anywhere, the abbreviations are named.
+    const ScenarioRun own = RunScript("print\n", {.files = {{"DEF/cpp.kdf", "x=[F1]\r\nty=thank you \r\n"}}});
+    EXPECT_EQ(own.State(0)["chrome"]["hint"],
+              "Try it in any application: type ty and a space (\"thank you\")");
+    const ScenarioRun none = RunScript("print\n", {.sampleData = false, .files = {{"DEF/cpp.kdf", kKdf}}});
+    EXPECT_EQ(none.State(0)["chrome"]["hint"], "Try it: type inc and a space (or bad, open)");
     // A later run (the settings file exists now) shows none.
     const ScenarioRun later =
         RunScript("print\n", {.files = {{"DEF/cpp.kdf", kKdf}, {"_zo_keys.ini", "[ZO_KEYS]\r\n"}}});

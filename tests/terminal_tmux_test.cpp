@@ -302,6 +302,8 @@ TEST_F(TerminalFrontEndTest, AbbreviationAndSpaceExpandInTheEditor) {
     TerminalSession session;
     ASSERT_TRUE(Ready(session));
     EXPECT_TRUE(session.WaitFor("Keyboard: US"));
+    // The terminal says that what it shows is a simulated desktop, not the user's own.
+    EXPECT_TRUE(session.WaitFor("Simulated desktop: this editor stands for the focused application (US)"));
     session.Type("inc");
     // The strip's second line follows the word being typed.
     EXPECT_TRUE(session.WaitUntil(
@@ -608,6 +610,45 @@ TEST_F(TerminalFrontEndTest, DefinitionFileWithLineFeedsAndUtf8Expands) {
     CloseCleanly(session);
 }
 
+// A definition appended to the current file while the program runs (with LF, to a CR LF sample) expands
+// at once, and a fault saved later is reported as when the file is chosen.
+TEST_F(TerminalFrontEndTest, DefinitionAppendedWhileRunningExpandsAtOnce) {
+    TerminalSession session;
+    ASSERT_TRUE(Ready(session));
+    std::ofstream(session.Folder() / "DEF" / "cpp.kdf", std::ios::binary | std::ios::app) << "zq=appended\n";
+    const auto typed = std::chrono::steady_clock::now();
+    session.Type("zq ");
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "appended"));
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(1));
+    // An editor's save by rename, of a file that lacks nothing: the new table is in force.
+    std::ofstream(session.Folder() / "DEF" / "cpp.new", std::ios::binary) << "zr=renamed\r\n";
+    fs::rename(session.Folder() / "DEF" / "cpp.new", session.Folder() / "DEF" / "cpp.kdf");
+    session.Type(" zq zr ");
+    EXPECT_TRUE(session.WaitFor("appended zq renamed"));
+    CloseCleanly(session);
+}
+
+// ZO > Edit DEF File runs the user's $EDITOR (its words as arguments, no shell) on the current file in this
+// terminal; what it saved expands when the program is back.
+TEST_F(TerminalFrontEndTest, EditDefFileRunsTheUsersEditorOnTheCurrentFile) {
+    const fs::path editor = fs::temp_directory_path() / ("zo_editor_" + std::to_string(getpid()) + ".sh");
+    std::ofstream(editor) << "#!/bin/sh\n[ \"$1\" = --flag ] || exit 1\nprintf 'ze=edited\\n' >> \"$2\"\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    TerminalSession session("", "VISUAL= EDITOR=" + ShellQuoted(editor.string() + " --flag"));
+    ASSERT_TRUE(Ready(session));
+    session.Keys({"F10", "e"});
+    EXPECT_TRUE(session.WaitFor("DEF CPP (cpp.kdf)"));
+    session.Type("ze ");
+    EXPECT_TRUE(
+        session.WaitFor("\xE2\x94\x82"
+                        "edited"));
+    EXPECT_NE(ReadBytes(session.Folder() / "DEF" / "cpp.kdf").find("ze=edited\n"), std::string::npos);
+    CloseCleanly(session);
+    fs::remove(editor);
+}
+
 // Save as "greet" keeps MACRO/greet.KMA, which "$$greet" then plays.
 TEST_F(TerminalFrontEndTest, SaveAddsTheMacroExtensionSoThatDollarNamePlaysIt) {
     TerminalSession session;
@@ -656,7 +697,7 @@ TEST_F(TerminalFrontEndTest, SleepShowsInTheCaptionAndTheFootLineFollowsWhatIsOp
     ASSERT_TRUE(Ready(session));
     EXPECT_TRUE(session.WaitFor("F10 menu"));
     EXPECT_TRUE(session.WaitFor("DEF CPP (cpp.kdf)"));
-    EXPECT_TRUE(session.WaitFor("Try it: type inc and a space"));
+    EXPECT_TRUE(session.WaitFor("Try it in any application: choose ZO > TXT, type brb and a space"));
     session.Keys({"F10"});
     EXPECT_TRUE(session.WaitFor("Esc leaves the menu"));
     session.Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});  // Sleep

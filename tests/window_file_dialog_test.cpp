@@ -248,10 +248,19 @@ TEST_F(WindowFileDialog, SaveAddsTheFiltersExtensionToANameWithoutOne) {
         EXPECT_EQ(request.Answer(c.answer), FileAnswer::Accepted) << c.answer;
         EXPECT_EQ(request.Path(), In(c.saved)) << c.answer << " with " << c.filter;
     }
-    // An open takes the name as it stands.
-    ui::FileDialogRequest open(FileDialogKind::Open, 0, dir_.string(), kFilter, ui::ofn::kOpenFixed);
-    EXPECT_EQ(open.Answer("A"), FileAnswer::Accepted);
-    EXPECT_EQ(open.Path(), In("A"));
+    // An open finds "A.KMA" for "A" (as Load with the must-exist flag needs), takes a bare name that
+    // exists itself as it stands, and one that names nothing as typed.
+    std::ofstream(dir_ / "B") << "x";
+    std::ofstream(dir_ / "B.KMA") << "y";
+    for (const auto& [typed, opened] : {std::pair{"A", "A.KMA"}, {"B", "B"}, {"NEW", "NEW"}, {"A.", "A."}}) {
+        ui::FileDialogRequest open(FileDialogKind::Open, 0, dir_.string(), kFilter, ui::ofn::kOpenFixed);
+        EXPECT_EQ(open.Answer(typed), FileAnswer::Accepted) << typed;
+        EXPECT_EQ(open.Path(), In(opened)) << typed;
+    }
+    ui::FileDialogRequest mustExist(FileDialogKind::Open, 0, dir_.string(), kFilter,
+                                    ui::ofn::kOpenFixed | ui::ofn::kFileMustExist);
+    EXPECT_EQ(mustExist.Answer("A"), FileAnswer::Accepted);
+    EXPECT_EQ(mustExist.Path(), In("A.KMA"));
 
     std::string path;
     Steps({[&] { EXPECT_EQ(frontEnd_.AnswerFile("A"), FileAnswer::Accepted); },

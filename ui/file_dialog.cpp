@@ -186,10 +186,13 @@ FileAnswer FileDialogRequest::Answer(const std::string& answer) {
         folder_ = full;
         return FileAnswer::FolderChanged;
     }
-    // "greet" is kept as "greet.KMA", where the play hotkey, "$$greet" and the Load dialog find it.
-    if (kind_ == FileDialogKind::Save && LastPart(full).find('.') == std::string::npos &&
-        !DefaultExtension().empty()) {
-        full += "." + DefaultExtension();
+    // "greet" is kept as "greet.KMA", where the play hotkey, "$$greet" and the Load dialog find it; an open
+    // finds "greet.KMA" for "greet" when no file of the bare name exists.
+    if (LastPart(full).find('.') == std::string::npos && !DefaultExtension().empty()) {
+        const std::string withExtension = full + "." + DefaultExtension();
+        if (kind_ == FileDialogKind::Save || (!files::Exists(full) && files::Exists(withExtension))) {
+            full = withExtension;
+        }
     }
     if (LastPart(full).find_first_of("*?") != std::string::npos) {
         return Refuse(name, "The file name is not valid.\nPlease use a different file name.");

@@ -57,8 +57,9 @@ class FileDialogRequest {
     std::vector<std::string> ListFiles() const;
 
     // The user's answer: a name relative to Folder() or a full path. A save adds DefaultExtension() to a
-    // file name without one. The checks of the flags run here; a refusal shows the platform's message
-    // box. An answer while the dialog is done changes nothing.
+    // file name without one; an open adds it when no file of the bare name exists but one with it does. The
+    // checks of the flags run here; a refusal shows the platform's message box. An answer while the dialog is
+    // done changes nothing.
     FileAnswer Answer(const std::string& name);
     void Cancel();
     // The answer of a platform dialog that has done the checks of the flags itself: a full path, taken

@@ -236,4 +236,9 @@ void SimDesktop::OpenHelp(WindowHandle, const std::string& helpFile, unsigned co
     Record({DesktopEvent::Kind::Help, command, helpFile, {}});
 }
 
+bool SimDesktop::OpenWithUsersProgram(const std::string& path, OpenWhat what) {
+    Record({DesktopEvent::Kind::Open, what == OpenWhat::kFolder ? 1u : 0u, path, {}});
+    return opener_ ? opener_(path, what) : true;
+}
+
 }  // namespace zo::sim

@@ -22,9 +22,9 @@ namespace zo::sim {
 
 // Something the program showed or asked of the desktop, in the order it happened.
 struct DesktopEvent {
-    enum class Kind { Beep, MessageBox, Help } kind;
-    unsigned number = 0;     // beep type, box style, help command
-    std::string text;        // box text, help file
+    enum class Kind { Beep, MessageBox, Help, Open } kind;
+    unsigned number = 0;     // beep type, box style, help command; open: 0 a text file, 1 a folder
+    std::string text;        // box text, help file, path opened
     std::string caption;     // box caption
     WindowHandle owner = 0;  // box: its owner window; 0, a box of its own that leaves the frame usable
 };
@@ -111,6 +111,12 @@ class SimDesktop : public KeyboardHooks,
     void Beep(unsigned type) override;
     void OpenHelp(WindowHandle window, const std::string& helpFile, unsigned command,
                   std::uint32_t data) override;
+    // Recorded as an Open event; the opener (when set) does the opening and gives the answer, else it is
+    // taken as done.
+    bool OpenWithUsersProgram(const std::string& path, OpenWhat what) override;
+    void SetOpener(std::function<bool(const std::string& path, OpenWhat what)> opener) {
+        opener_ = std::move(opener);
+    }
 
   private:
     struct Transition {
@@ -150,6 +156,7 @@ class SimDesktop : public KeyboardHooks,
     ZoHookHost host_;
     std::deque<Transition> input_;
     std::deque<Transition> hands_;
+    std::function<bool(const std::string&, OpenWhat)> opener_;
     std::deque<Posted> posted_;
     std::vector<Hook> hooks_;  // newest first, as the chain runs
     HookHandle nextHook_ = 0x100;

@@ -348,6 +348,8 @@ void CursesScreen::Beep() {
 
 void CursesScreen::Show(const CellGrid& grid, int cursorX, int cursorY) {
     if (!open_ || hungUp_) return;
+    // Another program had the terminal meanwhile (the user's editor): what curses knows of it is stale.
+    if (suspended_) clearok(curscr, TRUE);
     suspended_ = false;
     const int width = std::min(grid.Width(), COLS), height = std::min(grid.Height(), LINES);
     erase();

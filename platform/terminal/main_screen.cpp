@@ -166,7 +166,8 @@ void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const 
                             std::string_view layoutName, int& caretX, int& caretY) {
     if (box.height < 3) return;
     const std::u32string title =
-        FromUtf8("Editor: the focused application (" + std::string(layoutName) + ")");
+        FromUtf8("Simulated desktop: this editor stands for the focused application (" +
+                 std::string(layoutName) + ")");
     grid.Box(box, {attr::kDim}, title, {});
     const int innerWidth = box.width - 2, innerHeight = box.height - 2;
     const auto& lines = editor.Lines();

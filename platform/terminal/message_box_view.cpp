@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/types.h"
+
 namespace zo::term {
 namespace {
 
@@ -31,9 +33,9 @@ char32_t Upper(char32_t c) {
 }  // namespace
 
 MessageBoxView::MessageBoxView(const std::string& text, const std::string& caption, unsigned style)
-    : caption_(FromCp1252(caption)), buttons_(ButtonsOf(style)), icon_(style & 0xF0) {
+    : caption_(FromCp1252(caption)), buttons_(ButtonsOf(style & ~kMessageBoxUtf8Text)), icon_(style & 0xF0) {
     lines_.emplace_back();
-    const std::u32string all = FromCp1252(text);
+    const std::u32string all = (style & kMessageBoxUtf8Text) != 0 ? FromUtf8(text) : FromCp1252(text);
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i] == U'\r' && i + 1 < all.size() && all[i + 1] == U'\n') continue;
         if (all[i] == U'\n' || all[i] == U'\r') {

@@ -16,6 +16,7 @@
 #include "platform/terminal/message_box_view.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/users_program.h"
 #include "resources/ids.h"
 #include "services/services.h"
 #include "ui/chrome.h"
@@ -48,6 +49,13 @@ TerminalFrontEnd::TerminalFrontEnd(sim::SimDesktop& desktop) : desktop_(desktop)
     desktop_.SetIdleHandler([this] { return OnIdle(); });
     desktop_.SetBusyHandler([this] { OnBusy(); });
     desktop_.SetEventListener([this](const sim::DesktopEvent& event) { OnDesktopEvent(event); });
+    // The user's editor (or shell) gets the terminal until it ends; then the program is shown again.
+    desktop_.SetOpener([this](const std::string& path, OpenWhat what) {
+        screen_.Suspend();
+        const bool ran = RunUsersProgram(path, what);
+        Render();
+        return ran;
+    });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -55,6 +63,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     desktop_.SetIdleHandler(nullptr);
     desktop_.SetBusyHandler(nullptr);
     desktop_.SetEventListener(nullptr);
+    desktop_.SetOpener(nullptr);
     if (ui::frontEnd() == this) ui::SetFrontEnd(previous_);
 }
 
@@ -157,6 +166,8 @@ void TerminalFrontEnd::OnDesktopEvent(const sim::DesktopEvent& event) {
             notice_ = event.number == kBeepExclamation ? "Beep (exclamation)" : "Beep";
             noticeIsBeep_ = true;
             break;
+        case sim::DesktopEvent::Kind::Open:
+            break;  // the opener runs the program
         case sim::DesktopEvent::Kind::Help:
             // The manual stands for the help file the program names; the program's end closes it.
             if (event.number == kHelpIndex) {

@@ -157,7 +157,8 @@ void Script::Build() {
                   "under the strip: the definition file and what F11 plays");
             Check(lines->StatusText() == "Status: Everything OK" && !lines->StatusMarkedFailed(),
                   "under the strip: the last status");
-            Check(lines->MessageText() == "Try it: type inc and a space (or incl, main, for)",
+            Check(lines->MessageText() ==
+                      "Try it in any application: choose ZO > TXT, type brb and a space (\"be right back\")",
                   "under the strip: the first-run hint: " + lines->MessageText().toStdString());
             Check(frame->toolTip() ==
                       "ZO Keys\nDefinitions: CPP (cpp.kdf)\nF11 plays: NO MACRO USED\n"

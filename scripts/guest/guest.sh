@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Runs a command inside a small QEMU guest of Debian's own kernel (software CPU: no /dev/kvm needed), with the
+# host's root shared read-only and a work folder shared read-write, and hands back the command's exit status.
+#   guest.sh prepare CACHE                 the uncompressed kernel and the initramfs, made once into CACHE
+#   guest.sh run CACHE WORK SECONDS CMD... CMD runs as root in the guest, in WORK (shared at the same path), bounded;
+#                                          its output lands in WORK/output, the guest's console in WORK/console
+# Exit status: the command's, 124 when the guest ran out of time, 77 when no guest can start here (the
+# reason on standard error).
+set -euo pipefail
+
+modules=(9p 9pnet_virtio virtio_pci evdev uinput)
+
+skip() {
+  echo "guest: $*" >&2
+  exit 77
+}
+
+kernel_version() {
+  local newest=""
+  for dir in /lib/modules/*/; do
+    [ -e "${dir}modules.dep" ] && [ -e "/boot/vmlinuz-$(basename "$dir")" ] && newest=$(basename "$dir")
+  done
+  [ -n "$newest" ] || skip "no kernel with modules under /lib/modules (install linux-image-amd64)"
+  echo "$newest"
+}
+
+# The xz stream inside the bzImage, unpacked: booted through QEMU's PVH entry it needs no decompression
+# under emulation.
+extract_vmlinux() {
+  local image=$1 out=$2 offset
+  offset=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$image" | head -n1 | cut -d: -f1)
+  [ -n "$offset" ] || return 1
+  local part
+  part=$(mktemp "$out.XXXXXX")
+  tail -c +"$((offset + 1))" "$image" | xz -dcq >"$part" 2>/dev/null || true
+  [ "$(head -c4 "$part" | od -An -tx1 | tr -d ' ')" = "7f454c46" ] || { rm -f "$part"; return 1; }
+  mv "$part" "$out"
+}
+
+make_initramfs() {
+  local version=$1 out=$2 root
+  root=$(mktemp -d)
+  mkdir -p "$root"/{bin,dev,proc,sys,newroot,mods}
+  cp /bin/busybox "$root/bin/busybox"
+  local m f
+  for m in 9p 9pnet_virtio virtio_pci; do
+    modprobe -S "$version" --show-depends "$m" | awk '$1=="insmod"{print $2}' | while read -r f; do
+      local name
+      name=$(basename "$f")
+      [ -e "$root/mods/$name" ] && continue
+      case "$f" in
+        *.xz) xz -dc "$f" >"$root/mods/${name%.xz}" ;;
+        *) cp "$f" "$root/mods/$name" ;;
+      esac
+      echo "${name%.xz}" >>"$root/mods/order"
+    done
+  done
+  cat >"$root/init" <<'INIT'
+#!/bin/busybox sh
+/bin/busybox mount -t proc proc /proc
+/bin/busybox mount -t sysfs sys /sys
+/bin/busybox mount -t devtmpfs dev /dev
+for m in $(/bin/busybox cat /mods/order); do /bin/busybox insmod /mods/$m 2>/dev/null; done
+o=trans=virtio,version=9p2000.L,msize=262144
+/bin/busybox mount -t 9p -o $o,ro hostroot /newroot || { echo "guest: no host root"; /bin/busybox poweroff -f; }
+for d in tmp run var/tmp var/lib/seatd root; do /bin/busybox mount -t tmpfs tmpfs /newroot/$d 2>/dev/null; done
+# The work share where the host has it (zo_work on the kernel's command line), so paths mean the same.
+/bin/busybox mkdir -p "/newroot$zo_work" 2>/dev/null
+/bin/busybox mount -t 9p -o $o work "/newroot$zo_work" || { echo "guest: no work share"; /bin/busybox poweroff -f; }
+/bin/busybox mount -t proc proc /newroot/proc
+/bin/busybox mount -t sysfs sys /newroot/sys
+/bin/busybox mount -t devtmpfs dev /newroot/dev
+/bin/busybox mkdir -p /newroot/dev/pts /newroot/dev/shm
+/bin/busybox mount -t devpts devpts /newroot/dev/pts
+/bin/busybox mount -t tmpfs tmpfs /newroot/dev/shm
+exec /bin/busybox switch_root /newroot /bin/bash "$zo_work/.guest-init"
+INIT
+  chmod +x "$root/init"
+  local part
+  part=$(mktemp "$out.XXXXXX")
+  (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$part"
+  rm -rf "$root"
+  mv "$part" "$out"
+}
+
+prepare() {
+  local cache=$1 version
+  command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 is not installed (qemu-system-x86)"
+  [ -x /bin/busybox ] && file_is_static /bin/busybox || skip "no static busybox (busybox-static)"
+  version=$(kernel_version)
+  mkdir -p "$cache"
+  if [ ! -e "$cache/vmlinux-$version" ]; then
+    extract_vmlinux "/boot/vmlinuz-$version" "$cache/vmlinux-$version" ||
+      skip "cannot unpack the kernel /boot/vmlinuz-$version"
+  fi
+  [ -e "$cache/$(initrd_name "$version")" ] || make_initramfs "$version" "$cache/$(initrd_name "$version")"
+  echo "$version"
+}
+
+# The initramfs is made anew when this script changes.
+initrd_name() {
+  echo "initrd-$1-$(cksum <"${BASH_SOURCE[0]}" | cut -d' ' -f1).gz"
+}
+
+file_is_static() {
+  ! LC_ALL=C readelf -l "$1" 2>/dev/null | grep -q 'INTERP'
+}
+
+run() {
+  local cache=$1 work=$2 seconds=$3
+  shift 3
+  local version
+  version=$(prepare "$cache")
+  work=$(cd "$work" && pwd)
+  rm -f "$work/.status"
+  cat >"$work/.guest-init" <<GINIT
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
+share=$work
+modprobe -a evdev uinput 2>/dev/null
+cd "\$share"
+( $(printf '%q ' "$@") ) >"\$share/output" 2>&1
+echo \$? >"\$share/.status"
+sync
+poweroff -f
+GINIT
+  local started=$SECONDS
+  set +e
+  timeout --kill-after=5 "$seconds" qemu-system-x86_64 -accel tcg,thread=multi -cpu max -smp 2 -m 1G \
+    -nodefaults -no-user-config -display none -serial stdio -no-reboot \
+    -kernel "$cache/vmlinux-$version" -initrd "$cache/$(initrd_name "$version")" \
+    -append "console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work" \
+    -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
+    -virtfs "local,path=$work,mount_tag=work,security_model=none,multidevs=remap" \
+    </dev/null >"$work/console" 2>&1 &
+  local qemu=$!
+  wait "$qemu"
+  local qemu_status=$?
+  set -e
+  if [ -e "$work/.status" ]; then
+    return "$(cat "$work/.status")"
+  fi
+  if [ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ]; then
+    echo "guest: no result after ${seconds}s ($((SECONDS - started))s); console in $work/console" >&2
+    return 124
+  fi
+  if ! grep -q . "$work/console" || grep -qiE 'qemu-system.*(could not|failed|error)' "$work/console"; then
+    skip "QEMU could not start: $(head -c 400 "$work/console")"
+  fi
+  echo "guest: the guest ended without a result; console in $work/console" >&2
+  return 1
+}
+
+case "${1:-}" in
+  prepare) prepare "$2" >/dev/null ;;
+  run) shift; run "$@" ;;
+  *)
+    echo "usage: guest.sh prepare CACHE | guest.sh run CACHE WORK SECONDS COMMAND..." >&2
+    exit 2
+    ;;
+esac
