@@ -52,7 +52,8 @@ foreach(folder IN ITEMS services resources keys settings definitions macro engin
   add_subdirectory(${folder})
 endforeach()
 
-add_executable(zo_keys_exe WIN32 apps/zo_keys/main_win32.cpp platform/win32_ui/zo_keys.rc)
+add_executable(zo_keys_exe WIN32 apps/zo_keys/main_win32.cpp apps/zo_keys/program_folder_win32.cpp
+  platform/win32_ui/zo_keys.rc)
 set_target_properties(zo_keys_exe PROPERTIES OUTPUT_NAME ZO_KEYS SUFFIX ".EXE" ZO_REAL_HOOK ON)
 target_link_options(zo_keys_exe PRIVATE -municode)
 add_dependencies(zo_keys_exe zo_hook_implib)

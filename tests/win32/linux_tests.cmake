@@ -51,3 +51,14 @@ add_test(NAME Win32.InstallGivesAFolderToZip
   COMMAND sh -c "rm -rf \"$2\" && cmake --install \"$1\" --prefix \"$2\" >/dev/null && cd \"$2\" && for f in ZO_KEYS.EXE ZO_HOOK.DLL DEF/cpp.kdf MACRO/sample.KMA zo_keys.md; do test -s \"$f\" || { echo \"missing $f\"; exit 1; }; done"
           sh ${CMAKE_SOURCE_DIR}/build/windows ${CMAKE_BINARY_DIR}/win32/zip)
 set_tests_properties(Win32.InstallGivesAFolderToZip PROPERTIES LABELS win32 FIXTURES_REQUIRED win32_build TIMEOUT 60)
+
+# ZO_KEYS.EXE as a Windows user keeps it: one instance, the settings kept at the session's end, a folder
+# named outside the old code page, the status line, the notification area.
+foreach(scenario IN ITEMS one-instance session-end unicode-folder status-line tray)
+  string(REPLACE "-" "_" work ${scenario})
+  set(name "Win32.User.${scenario}")
+  add_test(NAME ${name} COMMAND ${ZO_WIN_SCRIPTS}/windows_user_test.sh ${scenario})
+  set_tests_properties(${name} PROPERTIES
+    LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 200 RESOURCE_LOCK win32_wine
+    ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/user_${work}")
+endforeach()

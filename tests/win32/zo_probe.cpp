@@ -2,6 +2,9 @@
 //   zo_probe text CLASS           the text of the first Edit in the top-level window of that class (UTF-8)
 //   zo_probe settext CLASS TEXT   replaces that text
 //   zo_probe strip                the text of ZO Keys' client strip: icon name, then its lines
+//   zo_probe chrome               the lines under the strip (definition file, play key, status, hint)
+//   zo_probe caption              the frame's caption
+//   zo_probe frames               how many frames of ZO Keys there are
 //   zo_probe item CAPTION ID      the text of control ID in the dialog with that caption
 //   zo_probe check CAPTION ID     1 or 0: the state of check box ID in that dialog
 //   zo_probe exists CAPTION       exit 0 when a dialog with that caption is shown
@@ -70,6 +73,18 @@ int main(int argc, char** argv) {
         HWND strip = frame != nullptr ? ::FindWindowExW(frame, nullptr, L"ZoKeysStrip", nullptr) : nullptr;
         return strip != nullptr ? Print(TextOf(strip)) : 1;
     }
+    if (command == "chrome" || command == "caption") {
+        HWND frame = ::FindWindowW(L"ZoKeysFrame", nullptr);
+        if (command == "caption") return frame != nullptr ? Print(TextOf(frame)) : 1;
+        HWND chrome = frame != nullptr ? ::FindWindowExW(frame, nullptr, L"ZoKeysChrome", nullptr) : nullptr;
+        return chrome != nullptr ? Print(TextOf(chrome)) : 1;
+    }
+    if (command == "frames") {
+        int frames = 0;
+        for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, L"ZoKeysFrame", nullptr)) != nullptr;)
+            ++frames;
+        return Print(std::to_wstring(frames));
+    }
     if ((command == "item" || command == "check") && argc >= 4) {
         HWND dialog = Dialog(argv[2]);
         HWND item = dialog != nullptr ? ::GetDlgItem(dialog, std::atoi(argv[3])) : nullptr;
@@ -79,8 +94,9 @@ int main(int argc, char** argv) {
     }
     if (command == "exists" && argc >= 3) return Dialog(argv[2]) != nullptr ? 0 : 1;
     std::fputs(
-        "usage: zo_probe text CLASS | settext CLASS TEXT | strip | item CAPTION ID | check CAPTION ID | "
-        "exists CAPTION\n",
+        "usage: zo_probe text CLASS | settext CLASS TEXT | strip | chrome | caption | frames | item CAPTION "
+        "ID | "
+        "check CAPTION ID | exists CAPTION\n",
         stderr);
     return 2;
 }

@@ -1,0 +1,141 @@
+#include "platform/win32_ui/tray_icon_win32.h"
+
+#include <shellapi.h>
+
+#include <iterator>
+
+#include "base/os/wide_text.h"
+#include "platform/win32_ui/autostart_win32.h"
+#include "platform/win32_ui/frame_window_win32.h"
+
+namespace zo::win32ui {
+namespace {
+
+constexpr UINT kIconId = 1;
+// Commands of the tray's own items, clear of the frame menu's ids.
+constexpr UINT kStartAtLoginCommand = 0x7F01;
+constexpr UINT kShowFrameCommand = 0x7F02;
+
+class IconFinder : public ui::PaintContext {
+  public:
+    void PaintText(int, int, const std::string&) override {}
+    void DrawIcon(int, int, const std::string& iconName) override { icon = iconName; }
+    std::string icon;
+};
+
+NOTIFYICONDATAW DataOf(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = kIconId;
+    return data;
+}
+
+// The frame's menu bar as one popup: its popups as submenus, its plain items as items.
+HMENU TrayMenu(HINSTANCE instance, ui::FrameWindow& frame) {
+    HMENU popup = ::CreatePopupMenu();
+    if (HMENU bar = ::LoadMenuW(instance, win32::Widen(frame.GetMenu().Name()).c_str())) {
+        SyncMenuEntries(bar, frame.GetMenu().Bar());
+        while (::GetMenuItemCount(bar) > 0) {
+            wchar_t text[256] = {};
+            MENUITEMINFOW item{};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_ID | MIIM_STATE;
+            item.dwTypeData = text;
+            item.cch = static_cast<UINT>(std::size(text) - 1);
+            ::GetMenuItemInfoW(bar, 0, TRUE, &item);
+            ::RemoveMenu(bar, 0, MF_BYPOSITION);
+            if (item.hSubMenu != nullptr) {
+                ::AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(item.hSubMenu), text);
+            } else {
+                ::AppendMenuW(popup, MF_STRING | (item.fState & MFS_CHECKED ? MF_CHECKED : 0), item.wID,
+                              text);
+            }
+        }
+        ::DestroyMenu(bar);
+    }
+    ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(popup, MF_STRING | (StartsAtLogin() ? MF_CHECKED : 0), kStartAtLoginCommand,
+                  win32::Widen(kStartAtLoginCaption).c_str());
+    ::AppendMenuW(popup, MF_STRING, kShowFrameCommand, win32::Widen(kShowFrameCaption).c_str());
+    ::SetMenuDefaultItem(popup, kShowFrameCommand, FALSE);
+    return popup;
+}
+
+}  // namespace
+
+std::string StripIconOf(ui::FrameWindow& frame) {
+    IconFinder finder;
+    frame.PaintClient(finder);
+    if (!finder.icon.empty()) return finder.icon;
+    return frame.IconName().empty() ? "ZO" : frame.IconName();
+}
+
+TrayIcon::TrayIcon(HINSTANCE instance, HWND frameWindow, ui::FrameWindow& frame)
+    : instance_(instance), window_(frameWindow), frame_(frame) {
+    Readd();
+}
+
+TrayIcon::~TrayIcon() {
+    if (!shown_) return;
+    NOTIFYICONDATAW data = DataOf(window_);
+    ::Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void TrayIcon::Readd() {
+    NOTIFYICONDATAW data = DataOf(window_);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayMessage;
+    icon_ = StripIconOf(frame_);
+    data.hIcon = IconNamed(instance_, icon_);
+    tip_ = win32::Widen(ui::TooltipText(frame_.GetChrome())).substr(0, std::size(data.szTip) - 1);
+    tip_.copy(data.szTip, tip_.size());
+    shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+void TrayIcon::Refresh() {
+    if (!shown_) return;
+    NOTIFYICONDATAW data = DataOf(window_);
+    const std::string icon = StripIconOf(frame_);
+    std::wstring tip = win32::Widen(ui::TooltipText(frame_.GetChrome())).substr(0, std::size(data.szTip) - 1);
+    if (icon == icon_ && tip == tip_) return;
+    icon_ = icon;
+    tip_ = std::move(tip);
+    data.uFlags = NIF_ICON | NIF_TIP;
+    data.hIcon = IconNamed(instance_, icon_);
+    tip_.copy(data.szTip, tip_.size());
+    ::Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::OnMouse(UINT mouseMessage) {
+    if (mouseMessage == WM_RBUTTONUP || mouseMessage == WM_CONTEXTMENU) {
+        ShowMenu();
+    } else if (mouseMessage == WM_LBUTTONUP) {
+        if (::IsWindowVisible(window_) && !::IsIconic(window_) && ::GetForegroundWindow() == window_) {
+            ::ShowWindow(window_, SW_HIDE);
+        } else {
+            BringToFront(window_);
+        }
+    }
+}
+
+void TrayIcon::ShowMenu() {
+    HMENU menu = TrayMenu(instance_, frame_);
+    POINT at;
+    ::GetCursorPos(&at);
+    // The menu closes when the user clicks elsewhere only if the frame is in the foreground.
+    ::SetForegroundWindow(window_);
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_, nullptr));
+    ::PostMessageW(window_, WM_NULL, 0, 0);
+    ::DestroyMenu(menu);
+    if (chosen == kStartAtLoginCommand) {
+        SetStartAtLogin(!StartsAtLogin());
+    } else if (chosen == kShowFrameCommand) {
+        BringToFront(window_);
+    } else if (chosen != 0) {
+        frame_.MenuCommand(static_cast<int>(chosen));
+    }
+}
+
+}  // namespace zo::win32ui
