@@ -111,7 +111,8 @@ void TrayIcon::OnMouse(UINT mouseMessage) {
     if (mouseMessage == WM_RBUTTONUP || mouseMessage == WM_CONTEXTMENU) {
         ShowMenu();
     } else if (mouseMessage == WM_LBUTTONUP) {
-        if (::IsWindowVisible(window_) && !::IsIconic(window_) && ::GetForegroundWindow() == window_) {
+        // The click itself takes the foreground to the notification area: what counts is what the user sees.
+        if (::IsWindowVisible(window_) && !::IsIconic(window_)) {
             ::ShowWindow(window_, SW_HIDE);
         } else {
             BringToFront(window_);

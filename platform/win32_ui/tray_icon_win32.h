@@ -1,6 +1,6 @@
 // The program in the notification area: the state icon the strip shows, the chrome in words as its
 // tooltip, and the frame's menu with "Start at login" and "Show ZO Keys" as its menu; a click shows the
-// frame, or hides it while it is in front.
+// frame, or hides it while it is shown.
 #pragma once
 
 #include <windows.h>

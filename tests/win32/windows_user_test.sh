@@ -143,24 +143,52 @@ red_pixels() {
     convert "$1" -crop +40+0 +repage -fx '(r>0.6 && g<0.2 && b<0.2) ? 1 : 0' -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null || echo 0
 }
 
+# The program's icon in the notification area: Wine docks it as a window of its explorer in the tray host.
+tray_icon() {
+    local panel
+    panel=$(xdotool search --classname '^panel$' 2>/dev/null | head -1)
+    [ -n "$panel" ] && xwininfo -tree -id "$panel" 2>/dev/null | awk '/"explorer.exe"/ {print $1; exit}' | grep .
+}
+menu_open() { probe menu; }
+run_value() { "$WINE64" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v 'ZO Keys' 2>/dev/null | tr -d '\r'; }
+
 tray() {
     command -v trayer >/dev/null || skip "trayer (a tray host for Xvfb) is not installed"
     start_desktop us
     start trayer trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32
-    sleep 1
+    wait_until 10 xdotool search --classname '^panel$'
     make_program_folder
+    "$WINE64" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v 'ZO Keys' /f >/dev/null 2>&1
     check "ZO_KEYS.EXE starts" start_zo_keys
-    local icon
-    tray_icon() { xdotool search --classname 'zo_keys.exe' 2>/dev/null | while read -r w; do
-        xwininfo -id "$w" 2>/dev/null | grep -qE 'Width: (1[0-9]|2[0-9]|3[0-9])$' && echo "$w"; done | head -1; }
     check "the notification area shows the program's icon" wait_until 15 tray_icon
+    local icon
     icon=$(tray_icon)
-    note "tray window $icon"
     xdotool mousemove --window "$icon" 8 8 click 3
-    check "its menu opens with the frame's menu and Start at login" wait_until 10 menu_shown
+    check "a right click opens its menu" wait_until 10 menu_open
+    # Its items from the foot: Show ZO Keys, then Start at login.
+    xdotool key Up Up Return
+    check "Start at login writes the user's Run key with this program" \
+        wait_until 10 bash -c "$(declare -f run_value); WINE64=$WINE64 run_value | grep -qiF 'prog\\ZO_KEYS.EXE'"
+    xdotool mousemove --window "$icon" 8 8 click 3
+    wait_until 10 menu_open
+    xdotool key Up Up Return
+    check "chosen again, it removes it" wait_until 10 bash -c "$(declare -f run_value); ! WINE64=$WINE64 run_value | grep -q ZO_KEYS"
+    xdotool mousemove --window "$icon" 8 8 click 3
+    wait_until 10 menu_open
+    # Its first item is the frame's menu ZO: its Status opens the View dialog.
+    xdotool key z
+    sleep 0.3
+    xdotool key s
+    check "the menu holds the frame's menus (ZO > Status opens the View dialog)" wait_until 10 probe exists View
+    xdotool windowactivate --sync "$(x_window zo_keys.exe View)" 2>/dev/null
+    xdotool key Escape
+    wait_until 10 gone probe exists View
+    xdotool windowactivate --sync "$zo_window" 2>/dev/null
+    xdotool mousemove --window "$icon" 8 8 click 1
+    check "a click on the icon hides the frame in front" wait_until 10 gone viewable "$zo_window"
+    xdotool mousemove --window "$icon" 8 8 click 1
+    check "another shows it again" wait_until 10 viewable "$zo_window"
 }
-
-menu_shown() { xdotool search --onlyvisible --classname 'zo_keys.exe' 2>/dev/null | while read -r w; do xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null; done | grep -q 'MENU\|POPUP\|DROPDOWN'; }
 
 case "$scenario" in
     one-instance) one_instance ;;

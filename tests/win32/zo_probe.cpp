@@ -5,6 +5,7 @@
 //   zo_probe chrome               the lines under the strip (definition file, play key, status, hint)
 //   zo_probe caption              the frame's caption
 //   zo_probe frames               how many frames of ZO Keys there are
+//   zo_probe menu                 exit 0 while a popup menu is shown
 //   zo_probe item CAPTION ID      the text of control ID in the dialog with that caption
 //   zo_probe check CAPTION ID     1 or 0: the state of check box ID in that dialog
 //   zo_probe exists CAPTION       exit 0 when a dialog with that caption is shown
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
         if (command == "caption") return frame != nullptr ? Print(TextOf(frame)) : 1;
         HWND chrome = frame != nullptr ? ::FindWindowExW(frame, nullptr, L"ZoKeysChrome", nullptr) : nullptr;
         return chrome != nullptr ? Print(TextOf(chrome)) : 1;
+    }
+    if (command == "menu") {
+        // The items of another process's menu are not readable under Wine: only whether one is open.
+        HWND popup = ::FindWindowW(L"#32768", nullptr);
+        return popup != nullptr && ::IsWindowVisible(popup) ? 0 : 1;
     }
     if (command == "frames") {
         int frames = 0;
