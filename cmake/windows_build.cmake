@@ -52,10 +52,29 @@ foreach(folder IN ITEMS services resources keys settings definitions macro engin
   add_subdirectory(${folder})
 endforeach()
 
+# The version information of both programs and the manifest of the EXE (per-monitor DPI awareness,
+# common controls 6, run as the user who starts it), from the project's version.
+set(ZO_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+string(REPLACE "." "," ZO_VERSION_COMMAS ${ZO_VERSION_QUAD})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/zo_keys.manifest ${CMAKE_BINARY_DIR}/zo_keys.manifest @ONLY)
+function(zo_version_resource out file type description manifest)
+  set(ZO_FILE_NAME ${file})
+  set(ZO_FILE_TYPE ${type})
+  set(ZO_DESCRIPTION ${description})
+  set(ZO_MANIFEST ${CMAKE_BINARY_DIR}/zo_keys.manifest)
+  set(ZO_WITH_MANIFEST ${manifest})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${out} @ONLY)
+endfunction()
+zo_version_resource(${CMAKE_BINARY_DIR}/zo_keys_version.rc ZO_KEYS.EXE VFT_APP "ZO Keys: abbreviations and keyboard macros" 1)
+zo_version_resource(${CMAKE_BINARY_DIR}/zo_hook_version.rc ZO_HOOK.DLL VFT_DLL "ZO Keys keyboard filter" 0)
+target_sources(zo_hook_dll PRIVATE ${CMAKE_BINARY_DIR}/zo_hook_version.rc)
+# Release programs go out stripped: the symbols are of no use to a user.
+target_link_options(zo_hook_dll PRIVATE $<$<CONFIG:Release>:-s>)
+
 add_executable(zo_keys_exe WIN32 apps/zo_keys/main_win32.cpp apps/zo_keys/program_folder_win32.cpp
-  platform/win32_ui/zo_keys.rc)
+  platform/win32_ui/zo_keys.rc ${CMAKE_BINARY_DIR}/zo_keys_version.rc)
 set_target_properties(zo_keys_exe PROPERTIES OUTPUT_NAME ZO_KEYS SUFFIX ".EXE" ZO_REAL_HOOK ON)
-target_link_options(zo_keys_exe PRIVATE -municode)
+target_link_options(zo_keys_exe PRIVATE -municode $<$<CONFIG:Release>:-s>)
 add_dependencies(zo_keys_exe zo_hook_implib)
 target_link_libraries(zo_keys_exe PRIVATE zo_platform_win32_ui zo_platform_win32 zo_shell)
 

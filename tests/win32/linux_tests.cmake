@@ -62,3 +62,8 @@ foreach(scenario IN ITEMS one-instance session-end unicode-folder status-line tr
     LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 200 RESOURCE_LOCK win32_wine
     ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/user_${work}")
 endforeach()
+
+add_test(NAME Win32.ProgramsCarryManifestVersionAndOnlySystemImports
+  COMMAND ${ZO_WIN_SCRIPTS}/check_resources.sh ${ZO_WIN_BIN} ${PROJECT_VERSION})
+set_tests_properties(Win32.ProgramsCarryManifestVersionAndOnlySystemImports PROPERTIES
+  LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 60)
