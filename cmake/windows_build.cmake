@@ -88,3 +88,36 @@ install(TARGETS zo_hook_dll RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(DIRECTORY data/ DESTINATION .)
 
 add_subdirectory(tests/win32)
+
+# The installer (NSIS, Debian package nsis) and the zip for portable use, beside bin/: built with the
+# programs when makensis is there.
+set(ZO_INSTALLER ${CMAKE_BINARY_DIR}/ZO_Keys-${PROJECT_VERSION}-setup.exe)
+set(ZO_ZIP ${CMAKE_BINARY_DIR}/ZO_Keys-${PROJECT_VERSION}.zip)
+set(ZO_BIN ${CMAKE_BINARY_DIR}/bin)
+set(ZO_DATA ${PROJECT_SOURCE_DIR}/data)
+set(ZO_ICON ${PROJECT_SOURCE_DIR}/platform/win32_ui/icons/ZO.ico)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
+find_program(ZO_MAKENSIS makensis)
+if(ZO_MAKENSIS)
+  add_custom_command(OUTPUT ${ZO_INSTALLER}
+    COMMAND ${ZO_MAKENSIS} -V2 -NOCD ${CMAKE_BINARY_DIR}/installer.nsi
+    DEPENDS ${CMAKE_BINARY_DIR}/installer.nsi zo_keys_exe zo_hook_dll ${ZO_DATA}/zo_keys.md
+    COMMENT "The installer ZO_Keys-${PROJECT_VERSION}-setup.exe")
+  add_custom_target(zo_installer ALL DEPENDS ${ZO_INSTALLER})
+else()
+  message(STATUS "makensis not found (package nsis): no installer")
+endif()
+# The zip: the program folder as the portable copy has it (programs, manual, DEF and MACRO beside them).
+set(ZO_ZIP_DIR ${CMAKE_BINARY_DIR}/zip_folder/ZO_Keys)
+add_custom_command(OUTPUT ${ZO_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip_folder
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZO_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zo_keys_exe> $<TARGET_FILE:zo_hook_dll> ${ZO_DATA}/zo_keys.md
+          ${ZO_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZO_DATA}/DEF ${ZO_ZIP_DIR}/DEF
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZO_DATA}/MACRO ${ZO_ZIP_DIR}/MACRO
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip_folder ${CMAKE_COMMAND} -E tar cf ${ZO_ZIP}
+          --format=zip ZO_Keys
+  DEPENDS zo_keys_exe zo_hook_dll ${ZO_DATA}/zo_keys.md
+  COMMENT "The zip ZO_Keys-${PROJECT_VERSION}.zip")
+add_custom_target(zo_zip ALL DEPENDS ${ZO_ZIP})

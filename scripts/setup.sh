@@ -13,6 +13,8 @@ packages+=(clang libclang-rt-14-dev)
 # The Windows build and its tests under Wine: mingw-w64 (GoogleTest built from its sources), Wine with its
 # fonts, openbox on Xvfb, and a German single-byte locale made from the locales package.
 packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xserver-utils openbox locales)
+# The Windows installer (makensis) and the zip's check.
+packages+=(nsis unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

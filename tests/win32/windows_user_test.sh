@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # windows_user_test.sh SCENARIO: ZO_KEYS.EXE under Wine as a Windows user keeps it: one-instance,
 # session-end, unicode-folder, status-line, tray. Prints one line per check and "N passed, N failed";
-# exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
+# exit 0 when all passed, 77 when Wine or Xvfb cannot run here. installer needs ZO_INSTALLER (the setup
+# program the Windows build made).
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_session.sh
 source "$here/wine_session.sh"
 
-scenario=${1:?usage: windows_user_test.sh one-instance|session-end|unicode-folder|status-line|tray}
+scenario=${1:?usage: windows_user_test.sh one-instance|session-end|unicode-folder|status-line|tray|installer}
 gone() { ! "$@"; }
 chrome_has() { probe chrome | grep -qF -- "$1"; }
 frames_are() { [ "$(probe frames)" = "$1" ]; }
@@ -190,12 +191,51 @@ tray() {
     check "another shows it again" wait_until 10 viewable "$zo_window"
 }
 
+# The user's folders of the prefix (one user: the one running Wine).
+user_dir() { find "$ZO_PREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -1; }
+
+installer() {
+    [ -s "${ZO_INSTALLER:-}" ] || skip "no installer was built (makensis of package nsis is missing)"
+    start_desktop us
+    local home programs data menu
+    home=$(user_dir)
+    programs="$home/AppData/Local/Programs/ZO Keys" data="$home/AppData/Roaming/ZO Keys"
+    menu="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ZO Keys.lnk"
+    rm -rf "$programs" "$data" "$menu"
+    check "the installer runs silently (/S) as the user, without administrator rights" \
+        timeout 60 "$WINE64" "$ZO_INSTALLER" /S
+    check "it puts the program into the user's programs folder" test -s "$programs/ZO_KEYS.EXE"
+    check "with its library, manual and samples" \
+        bash -c "test -s '$programs/ZO_HOOK.DLL' && test -s '$programs/zo_keys.md' && test -s '$programs/samples/DEF/cpp.kdf'"
+    check "and a Start menu entry" test -s "$menu"
+    check "notepad starts" start_notepad
+    start zo_keys "$WINE64" "$programs/ZO_KEYS.EXE"
+    check "the installed program starts" wait_until 30 probe strip
+    zo_window=$(x_window zo_keys.exe "ZO Keys")
+    check "its settings, DEF and MACRO are in the user's folder, seeded with the samples" \
+        bash -c "test -s '$data/DEF/cpp.kdf' && test -s '$data/MACRO/sample.KMA'"
+    click_into "$notepad_window" 200 200
+    xdotool type --delay 60 "vec "
+    check "the installed program expands in notepad" wait_until 10 notepad_is "std::vector<>"
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key c
+    check "ZO > Close ends it" wait_until 15 zo_keys_ended
+    check "its INI is in the user's folder" test -s "$data/_zo_keys.ini"
+    check "the uninstaller runs silently" timeout 60 "$WINE64" "$programs/Uninstall.exe" /S
+    # The uninstaller runs on from a copy of itself: its work is waited for.
+    check "it removes the program" wait_until 30 gone test -e "$programs/ZO_KEYS.EXE"
+    check "and the Start menu entry" wait_until 10 gone test -e "$menu"
+    check "and leaves the user's folder" bash -c "test -s '$data/_zo_keys.ini' && test -s '$data/DEF/cpp.kdf'"
+}
+
 case "$scenario" in
     one-instance) one_instance ;;
     session-end) session_end ;;
     unicode-folder) unicode_folder ;;
     status-line) status_line ;;
     tray) tray ;;
+    installer) installer ;;
     *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
 finish
