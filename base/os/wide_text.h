@@ -16,7 +16,7 @@ std::wstring SystemPath(std::string_view path);
 // A path the system gave, as the program keeps it (UTF-8, the system's "\" kept).
 std::string ProgramPath(std::wstring_view path);
 // A text shown to the user that may hold a path: UTF-8 when it reads as UTF-8 (the program's paths),
-// else Windows-1252 (the program's texts).
+// else Windows-1252 (the program's texts); after a drive ("C:\") each "/" of its line shows as "\".
 std::wstring ShownText(std::string_view text);
 
 }  // namespace zo::win32

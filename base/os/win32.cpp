@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <system_error>
 
 #include "base/os/os_calls.h"
@@ -73,6 +74,17 @@ std::string PathForSettings(const std::string& path) {
 }
 
 std::string PathFromSettings(const std::string& stored) {
+    // A short form written for older readers is the long name again inside the program.
+    if (stored.find('~') != std::string::npos) {
+        const std::wstring wide = win32::SystemPath(stored);
+        std::wstring longForm(32768, L'\0');
+        const DWORD n =
+            ::GetLongPathNameW(wide.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+        if (n > 0 && n < longForm.size()) {
+            longForm.resize(n);
+            return win32::ProgramPath(longForm);
+        }
+    }
     if (IsAscii(stored)) return stored;
     return win32::ProgramPath(win32::SystemPath(stored));
 }
@@ -170,7 +182,20 @@ std::wstring SystemPath(std::string_view path) {
 }
 
 std::wstring ShownText(std::string_view text) {
-    return FromUtf8(text);
+    std::wstring shown = FromUtf8(text);
+    // A path the program joined ("Z:\x\ZO\DEF/cpp.kdf") is shown as the system writes paths, up to the
+    // end of its line.
+    bool inPath = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == L'\n') inPath = false;
+        if (!inPath && i + 2 < shown.size() && shown[i + 1] == L':' &&
+            (shown[i + 2] == L'\\' || shown[i + 2] == L'/') && std::iswalpha(shown[i]) &&
+            (i == 0 || !std::iswalnum(shown[i - 1]))) {
+            inPath = true;
+        }
+        if (inPath && shown[i] == L'/') shown[i] = L'\\';
+    }
+    return shown;
 }
 
 std::string ProgramPath(std::wstring_view path) {

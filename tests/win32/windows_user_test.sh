@@ -77,6 +77,7 @@ unicode_folder() {
     mkdir -p "$folder"
     cp -r "$ZO_WIN_BIN/ZO_KEYS.EXE" "$ZO_WIN_BIN/ZO_HOOK.DLL" "$ZO_WIN_BIN/DEF" "$ZO_WIN_BIN/MACRO" "$folder/"
     write_definitions "$folder" "cf=café"
+    printf 'FNAME2=GONE,gone.kdf\r\n' >>"$folder/_zo_keys.ini"
     check "notepad starts" start_notepad
     start zo_keys "$WINE64" "$folder/ZO_KEYS.EXE"
     check "ZO_KEYS.EXE starts from the folder" wait_until 30 probe strip
@@ -102,6 +103,13 @@ unicode_folder() {
     clear_notepad
     xdotool type --delay 60 "cf "
     check "and expands" wait_until 10 notepad_is "café"
+    zo_window=$(x_window zo_keys.exe "ZO Keys")
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key Down Return
+    check "a missing file's FILE ERROR box names it with the folder's letters and backslashes" \
+        wait_until 10 probe_is "Z:${ZO_WORK//\//\\}\\Łukasz Документы\\ZO\\DEF\\gone.kdf" item "FILE ERROR" 65535
+    note "box: $(probe item 'FILE ERROR' 65535)"
 }
 
 status_line() {
