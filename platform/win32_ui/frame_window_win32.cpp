@@ -17,6 +17,7 @@ namespace {
 // tools that read windows (screen readers, the tests) can read it too.
 constexpr wchar_t kStripClass[] = L"ZoKeysStrip";
 constexpr int kCloseCommand = 199;
+constexpr int kStripIconSize = 32;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_BORDER;
 
 struct FrameLink {
@@ -34,7 +35,10 @@ class StripPainter : public ui::PaintContext {
         ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
     }
     void DrawIcon(int x, int y, const std::string& iconName) override {
-        if (HICON icon = IconNamed(instance_, iconName)) ::DrawIcon(dc_, x, y, icon);
+        // The strip's size is fixed: its icon keeps its 32 pixels whatever the system's icon size (larger
+        // at a high DPI) would be.
+        if (HICON icon = IconNamed(instance_, iconName, kStripIconSize))
+            ::DrawIconEx(dc_, x, y, icon, kStripIconSize, kStripIconSize, 0, nullptr, DI_NORMAL);
     }
 
   private:
@@ -67,9 +71,10 @@ class TextCollector : public ui::PaintContext {
 };
 
 void SetIcon(HWND window, HINSTANCE instance, const std::string& name) {
-    HICON icon = IconNamed(instance, name.empty() ? "ZO" : name);
-    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    const std::string shown = name.empty() ? "ZO" : name;
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(IconNamed(instance, shown)));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(IconNamed(instance, shown, ::GetSystemMetrics(SM_CXSMICON))));
 }
 
 LRESULT CALLBACK StripProc(HWND window, UINT message, WPARAM first, LPARAM second) {
@@ -178,11 +183,14 @@ void SyncMenuEntries(HMENU menu, const std::vector<ui::MenuEntry>& entries) {
     }
 }
 
-HICON IconNamed(HINSTANCE instance, const std::string& name) {
-    static std::map<std::string, HICON> loaded;
-    auto it = loaded.find(name);
+HICON IconNamed(HINSTANCE instance, const std::string& name, int size) {
+    static std::map<std::pair<std::string, int>, HICON> loaded;
+    auto it = loaded.find({name, size});
     if (it == loaded.end()) {
-        it = loaded.emplace(name, ::LoadIconW(instance, win32::Widen(name).c_str())).first;
+        HICON icon = size == 0 ? ::LoadIconW(instance, win32::Widen(name).c_str())
+                               : static_cast<HICON>(::LoadImageW(instance, win32::Widen(name).c_str(),
+                                                                 IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        it = loaded.emplace(std::make_pair(name, size), icon).first;
     }
     return it->second;
 }

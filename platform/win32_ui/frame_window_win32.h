@@ -34,7 +34,8 @@ void BringToFront(HWND window);
 void SyncMenuEntries(HMENU menu, const std::vector<ui::MenuEntry>& entries);
 // Shows what the frame's flags say has changed: menu captions and marks, the icon, the client strip.
 void RefreshFrameWindow(HWND window, ui::FrameWindow& frame);
-// The icon resource of that name, loaded once.
-HICON IconNamed(HINSTANCE instance, const std::string& name);
+// The icon resource of that name at that size in pixels, loaded once.
+// size 0: the system's icon size.
+HICON IconNamed(HINSTANCE instance, const std::string& name, int size = 0);
 
 }  // namespace zo::win32ui

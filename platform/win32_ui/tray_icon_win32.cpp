@@ -87,7 +87,7 @@ void TrayIcon::Readd() {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayMessage;
     icon_ = StripIconOf(frame_);
-    data.hIcon = IconNamed(instance_, icon_);
+    data.hIcon = IconNamed(instance_, icon_, ::GetSystemMetrics(SM_CXSMICON));
     tip_ = win32::Widen(ui::TooltipText(frame_.GetChrome())).substr(0, std::size(data.szTip) - 1);
     tip_.copy(data.szTip, tip_.size());
     shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
@@ -102,7 +102,7 @@ void TrayIcon::Refresh() {
     icon_ = icon;
     tip_ = std::move(tip);
     data.uFlags = NIF_ICON | NIF_TIP;
-    data.hIcon = IconNamed(instance_, icon_);
+    data.hIcon = IconNamed(instance_, icon_, ::GetSystemMetrics(SM_CXSMICON));
     tip_.copy(data.szTip, tip_.size());
     ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }
