@@ -115,6 +115,7 @@ unicode_folder() {
 status_line() {
     start_desktop us
     make_program_folder
+    cp "$ZO_WIN_BIN/zo_keys.md" "$ZO_WORK/prog/"
     write_definitions "$ZO_WORK/prog" "hw=Hello World" "bad=x[NOPE]y"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
@@ -142,8 +143,24 @@ status_line() {
     xdotool key Down Down Down Down Down Return
     check "Sleep shows (asleep) in the caption" wait_until 10 caption_is "ZO Keys (asleep)"
     import -window "$zo_window" "$ZO_WORK/frame-asleep.png" 2>/dev/null
+    click_foot "$zo_window"
+    with_held alt h
+    check "Help opens the manual (in notepad, which nothing else opens .md files with here)" \
+        wait_until 15 manual_shown
+    check "the manual has its Windows paragraphs" manual_has "On Windows"
+    import -window root "$ZO_WORK/help.png" 2>/dev/null
 }
 
+manual_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname notepad.exe 2>/dev/null); do
+        xdotool getwindowname "$w" 2>/dev/null | grep -qi 'zo_keys' && echo "$w" && return 0
+    done
+    return 1
+}
+manual_shown() { manual_window >/dev/null; }
+# The notepad opened last is the first of its class.
+manual_has() { probe text Notepad | grep -qF -- "$1"; }
 caption_is() { [ "$(probe caption)" = "$1" ]; }
 
 # Pixels of the status line's red (C00000, within a little) in a screenshot, right of the state icon
