@@ -110,6 +110,19 @@ unicode_folder() {
     check "a missing file's FILE ERROR box names it with the folder's letters and backslashes" \
         wait_until 10 probe_is "Z:${ZO_WORK//\//\\}\\Łukasz Документы\\ZO\\DEF\\gone.kdf" item "FILE ERROR" 65535
     note "box: $(probe item 'FILE ERROR' 65535)"
+    xdotool windowactivate --sync "$(x_window zo_keys.exe 'FILE ERROR')" 2>/dev/null
+    xdotool key Return
+    wait_until 10 gone probe exists "FILE ERROR"
+    click_into "$notepad_window" 200 200
+    with_held shift F11
+    xdotool type --delay 60 "a"
+    with_held shift F11
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key s
+    check "the View dialog names the macro F11 plays with the folder's letters" \
+        wait_until 10 probe_is "Z:${ZO_WORK//\//\\}\\Łukasz Документы\\ZO\\MACRO\\_ZO_KNEW.KMA" item View 1003
+    note "view: $(probe item View 1003)"
 }
 
 status_line() {
