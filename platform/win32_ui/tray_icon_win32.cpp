@@ -7,6 +7,7 @@
 #include "base/os/wide_text.h"
 #include "platform/win32_ui/autostart_win32.h"
 #include "platform/win32_ui/frame_window_win32.h"
+#include "ui/tray_state.h"
 
 namespace zo::win32ui {
 namespace {
@@ -15,13 +16,6 @@ constexpr UINT kIconId = 1;
 // Commands of the tray's own items, clear of the frame menu's ids.
 constexpr UINT kStartAtLoginCommand = 0x7F01;
 constexpr UINT kShowFrameCommand = 0x7F02;
-
-class IconFinder : public ui::PaintContext {
-  public:
-    void PaintText(int, int, const std::string&) override {}
-    void DrawIcon(int, int, const std::string& iconName) override { icon = iconName; }
-    std::string icon;
-};
 
 NOTIFYICONDATAW DataOf(HWND window) {
     NOTIFYICONDATAW data{};
@@ -62,14 +56,17 @@ HMENU TrayMenu(HINSTANCE instance, ui::FrameWindow& frame) {
     return popup;
 }
 
-}  // namespace
-
-std::string StripIconOf(ui::FrameWindow& frame) {
-    IconFinder finder;
-    frame.PaintClient(finder);
-    if (!finder.icon.empty()) return finder.icon;
-    return frame.IconName().empty() ? "ZO" : frame.IconName();
+// The tray shows the state icon of the strip, or the program's icon before there is one.
+std::string IconOf(ui::FrameWindow& frame) {
+    const std::string icon = ui::TrayStateOf(frame).icon;
+    return icon.empty() ? "ZO" : icon;
 }
+
+std::wstring TipOf(ui::FrameWindow& frame, std::size_t room) {
+    return win32::ShownText(ui::TrayToolTip(ui::TrayStateOf(frame), frame.GetChrome())).substr(0, room - 1);
+}
+
+}  // namespace
 
 TrayIcon::TrayIcon(HINSTANCE instance, HWND frameWindow, ui::FrameWindow& frame)
     : instance_(instance), window_(frameWindow), frame_(frame) {
@@ -86,9 +83,9 @@ void TrayIcon::Readd() {
     NOTIFYICONDATAW data = DataOf(window_);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayMessage;
-    icon_ = StripIconOf(frame_);
+    icon_ = IconOf(frame_);
     data.hIcon = IconNamed(instance_, icon_, ::GetSystemMetrics(SM_CXSMICON));
-    tip_ = win32::Widen(ui::TooltipText(frame_.GetChrome())).substr(0, std::size(data.szTip) - 1);
+    tip_ = TipOf(frame_, std::size(data.szTip));
     tip_.copy(data.szTip, tip_.size());
     shown_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
 }
@@ -96,8 +93,8 @@ void TrayIcon::Readd() {
 void TrayIcon::Refresh() {
     if (!shown_) return;
     NOTIFYICONDATAW data = DataOf(window_);
-    const std::string icon = StripIconOf(frame_);
-    std::wstring tip = win32::Widen(ui::TooltipText(frame_.GetChrome())).substr(0, std::size(data.szTip) - 1);
+    const std::string icon = IconOf(frame_);
+    std::wstring tip = TipOf(frame_, std::size(data.szTip));
     if (icon == icon_ && tip == tip_) return;
     icon_ = icon;
     tip_ = std::move(tip);

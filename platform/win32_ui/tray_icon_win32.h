@@ -1,6 +1,6 @@
-// The program in the notification area: the state icon the strip shows, the chrome in words as its
-// tooltip, and the frame's menu with "Start at login" and "Show ZO Keys" as its menu; a click shows the
-// frame, or hides it while it is shown.
+// The program in the notification area: the state icon the strip shows, the state and the chrome in
+// words as its tooltip (ui/tray_state.h), and the frame's menu with "Start at login" and "Show ZO Keys"
+// as its menu; a click shows the frame, or hides it while it is shown.
 #pragma once
 
 #include <windows.h>
@@ -39,8 +39,5 @@ class TrayIcon {
     std::string icon_;
     std::wstring tip_;
 };
-
-// The name of the state icon the frame's strip shows ("ST101"); the frame's icon when it shows none.
-std::string StripIconOf(ui::FrameWindow& frame);
 
 }  // namespace zo::win32ui
