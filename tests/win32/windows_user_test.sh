@@ -9,7 +9,12 @@ source "$here/wine_session.sh"
 
 scenario=${1:?usage: windows_user_test.sh one-instance|session-end|unicode-folder|status-line|tray|installer}
 gone() { ! "$@"; }
-chrome_has() { probe chrome | grep -qF -- "$1"; }
+# Read whole before grep: grep -q ends at the first match, and the probe's broken pipe would then fail
+# the pipeline (pipefail).
+chrome_has() {
+    local text
+    text=$(probe chrome) && grep -qF -- "$1" <<<"$text"
+}
 frames_are() { [ "$(probe frames)" = "$1" ]; }
 ini_in() { tr -d '\r' <"$1/_zo_keys.ini"; }
 # How many ZO_KEYS.EXE processes of this prefix run.
@@ -160,7 +165,7 @@ status_line() {
     with_held alt h
     check "Help opens the manual (in notepad, which nothing else opens .md files with here)" \
         wait_until 15 manual_shown
-    check "the manual has its Windows paragraphs" manual_has "On Windows"
+    check "the manual has its Windows paragraphs" wait_until 10 manual_has "## On Windows"
     import -window root "$ZO_WORK/help.png" 2>/dev/null
 }
 
@@ -172,8 +177,10 @@ manual_window() {
     return 1
 }
 manual_shown() { manual_window >/dev/null; }
-# The notepad opened last is the first of its class.
-manual_has() { probe text Notepad | grep -qF -- "$1"; }
+manual_has() {
+    local text
+    text=$(probe titled Notepad "$(xdotool getwindowname "$(manual_window)")") && grep -qF -- "$1" <<<"$text"
+}
 caption_is() { [ "$(probe caption)" = "$1" ]; }
 
 # Pixels of the status line's red (C00000, within a little) in a screenshot, right of the state icon

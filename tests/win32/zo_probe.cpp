@@ -1,6 +1,7 @@
 // zo_probe: what the Win32 tests read from the windows on the desktop, as a user sees them.
 //   zo_probe text CLASS           the text of the first Edit in the top-level window of that class (UTF-8)
 //   zo_probe settext CLASS TEXT   replaces that text
+//   zo_probe titled CLASS TITLE   the text of the first Edit in the window of that class and title
 //   zo_probe strip                the text of ZO Keys' client strip: icon name, then its lines
 //   zo_probe chrome               the lines under the strip (definition file, play key, status, hint)
 //   zo_probe caption              the frame's caption
@@ -60,6 +61,11 @@ int Print(const std::wstring& text) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "titled" && argc >= 4) {
+        HWND top = ::FindWindowW(Wide(argv[2]).c_str(), Wide(argv[3]).c_str());
+        HWND edit = top != nullptr ? ::FindWindowExW(top, nullptr, L"Edit", nullptr) : nullptr;
+        return edit != nullptr ? Print(TextOf(edit)) : 1;
+    }
     if ((command == "text" || command == "settext") && argc >= 3) {
         HWND top = ::FindWindowW(Wide(argv[2]).c_str(), nullptr);
         HWND edit = top != nullptr ? ::FindWindowExW(top, nullptr, L"Edit", nullptr) : nullptr;
@@ -100,7 +106,8 @@ int main(int argc, char** argv) {
     }
     if (command == "exists" && argc >= 3) return Dialog(argv[2]) != nullptr ? 0 : 1;
     std::fputs(
-        "usage: zo_probe text CLASS | settext CLASS TEXT | strip | chrome | caption | frames | item CAPTION "
+        "usage: zo_probe text CLASS | settext CLASS TEXT | titled CLASS TITLE | strip | chrome | caption | "
+        "frames | item CAPTION "
         "ID | "
         "check CAPTION ID | exists CAPTION\n",
         stderr);
