@@ -101,7 +101,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM first, LPARAM secon
     }
     if (link == nullptr) return ::DefWindowProcW(window, message, first, second);
     if (message == ShowFrameMessage()) {
-        BringToFront(window);
+        ShowFrameInFront(window);
         return 0;
     }
     static const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
@@ -200,7 +200,7 @@ UINT ShowFrameMessage() {
     return message;
 }
 
-void BringToFront(HWND window) {
+void ShowFrameInFront(HWND window) {
     ::ShowWindow(window, ::IsIconic(window) ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(window);
 }

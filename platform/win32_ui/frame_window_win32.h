@@ -29,7 +29,7 @@ struct FrameEvents {
 // The frame's window; events must outlive it.
 HWND CreateFrameWindow(HINSTANCE instance, ui::FrameWindow& frame, FrameEvents* events);
 // Shows the frame and brings it to the front (restored when it was minimised or hidden).
-void BringToFront(HWND window);
+void ShowFrameInFront(HWND window);
 // Menu captions and marks as the window layer's menu holds them.
 void SyncMenuEntries(HMENU menu, const std::vector<ui::MenuEntry>& entries);
 // Shows what the frame's flags say has changed: menu captions and marks, the icon, the client strip.

@@ -112,7 +112,7 @@ void TrayIcon::OnMouse(UINT mouseMessage) {
         if (::IsWindowVisible(window_) && !::IsIconic(window_)) {
             ::ShowWindow(window_, SW_HIDE);
         } else {
-            BringToFront(window_);
+            ShowFrameInFront(window_);
         }
     }
 }
@@ -130,7 +130,7 @@ void TrayIcon::ShowMenu() {
     if (chosen == kStartAtLoginCommand) {
         SetStartAtLogin(!StartsAtLogin());
     } else if (chosen == kShowFrameCommand) {
-        BringToFront(window_);
+        ShowFrameInFront(window_);
     } else if (chosen != 0) {
         frame_.MenuCommand(static_cast<int>(chosen));
     }
