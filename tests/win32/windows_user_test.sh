@@ -25,6 +25,14 @@ zo_keys_processes() {
     done
     echo "$n"
 }
+# Once the frame just started is on the screen (it takes the foreground when it appears), a click gives
+# notepad the keyboard.
+focus_notepad() {
+    wait_until 30 x_window zo_keys.exe "ZO Keys"
+    zo_window=$(x_window zo_keys.exe "ZO Keys")
+    click_into "$notepad_window" 200 200
+    wait_until 5 active_is "$notepad_window" || click_into "$notepad_window" 200 200
+}
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
@@ -88,8 +96,7 @@ unicode_folder() {
     check "ZO_KEYS.EXE starts from the folder" wait_until 30 probe strip
     check "its definitions load (no FILE ERROR)" wait_until 10 chrome_has "DEF TEST (test.kdf)"
     check "no box stands open" gone x_window zo_keys.exe "FILE ERROR"
-    zo_window=$(x_window zo_keys.exe "ZO Keys")
-    click_into "$notepad_window" 200 200
+    focus_notepad
     xdotool type --delay 60 "cf "
     check "an abbreviation expands" wait_until 10 notepad_is "café"
     click_foot "$zo_window"
@@ -104,11 +111,10 @@ unicode_folder() {
     check "the INI's PATH names the folder with backslashes" bash -c "[[ '$path' == Z:\\\\* && '$path' == *\\\\ ]]"
     start zo_keys "$WINE64" "$folder/ZO_KEYS.EXE"
     check "a second run reads that PATH and loads the definitions" wait_until 30 chrome_has "DEF TEST (test.kdf)"
-    click_into "$notepad_window" 200 200
+    focus_notepad
     clear_notepad
     xdotool type --delay 60 "cf "
     check "and expands" wait_until 10 notepad_is "café"
-    zo_window=$(x_window zo_keys.exe "ZO Keys")
     click_foot "$zo_window"
     with_held alt z
     xdotool key Down Return
@@ -256,10 +262,9 @@ installer() {
     check "notepad starts" start_notepad
     start zo_keys "$WINE64" "$programs/ZO_KEYS.EXE"
     check "the installed program starts" wait_until 30 probe strip
-    zo_window=$(x_window zo_keys.exe "ZO Keys")
     check "its settings, DEF and MACRO are in the user's folder, seeded with the samples" \
         bash -c "test -s '$data/DEF/cpp.kdf' && test -s '$data/MACRO/sample.KMA'"
-    click_into "$notepad_window" 200 200
+    focus_notepad
     xdotool type --delay 60 "vec "
     check "the installed program expands in notepad" wait_until 10 notepad_is "std::vector<>"
     click_foot "$zo_window"
