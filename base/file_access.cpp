@@ -40,7 +40,7 @@ std::string FindCaseBlind(const fs::path& folder, const std::string& wanted) {
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        names.push_back(it->path().filename().string());
+        names.push_back(os::FsString(it->path().filename()));
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -57,40 +57,55 @@ bool IsFullPath(std::string_view name) {
 
 std::string Resolve(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || fs::exists(path, ec)) return path;
+    if (path.empty() || fs::exists(os::FsPath(path), ec)) return path;
     fs::path resolved;
     bool first = true;
-    for (const fs::path& part : fs::path(path)) {
-        const std::string name = part.string();
+    for (const fs::path& part : os::FsPath(path)) {
+        const std::string name = os::FsString(part);
         fs::path candidate = first ? part : resolved / part;
         if (name != "/" && name != "." && name != ".." && !name.empty() && !fs::exists(candidate, ec)) {
             const std::string found = FindCaseBlind(first ? fs::path() : resolved, name);
-            if (!found.empty()) candidate = first ? fs::path(found) : resolved / found;
+            if (!found.empty()) candidate = first ? os::FsPath(found) : resolved / os::FsPath(found);
         }
         resolved = candidate;
         first = false;
     }
-    return resolved.string();
+    return os::FsString(resolved);
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(Resolve(path), ec);
+    return fs::exists(os::FsPath(Resolve(path)), ec);
 }
 
 bool IsDirectory(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(Resolve(path), ec);
+    return fs::is_directory(os::FsPath(Resolve(path)), ec);
+}
+
+std::string PathForSettingsFile(const std::string& path) {
+    return os::PathForSettings(path);
+}
+
+std::string PathFromSettingsFile(const std::string& stored) {
+    return os::PathFromSettings(stored);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(os::FsPath(Resolve(path)), ec);
+    if (ec || !fs::is_regular_file(status)) return false;
+    return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code ec;
     const std::string dir = Resolve(folder.empty() ? std::string(".") : folder);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(os::FsPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = os::FsString(it->path().filename());
         if (!name.empty() && name[0] == '.') continue;  // hidden files are not listed
         if (MatchesPattern(name, pattern)) names.push_back(name);
     }

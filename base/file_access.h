@@ -1,7 +1,7 @@
 // Files as the program uses them: names looked up as the old, case-blind file system would, raw bytes,
-// and files replaced whole so that a crash never leaves half of one. Paths are the program's own
-// Windows-1252 texts (text::Cp1252): on Linux their bytes go to the system as they stand, the Win32 build
-// widens them (base/os/wide_text.h).
+// and files replaced whole so that a crash never leaves half of one. On Linux a path's bytes go to the
+// system as they stand; the Win32 build holds paths in UTF-8, so that any folder name works, and widens
+// them at each call (base/os/wide_text.h). What the files hold stays bytes (Windows-1252 texts).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,15 @@ std::string Resolve(const std::string& path);
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// A path as the settings file keeps it, and back. The same bytes on POSIX. On Windows, where programs of
+// every age read the file in the old code page, a path is written in Windows-1252 where it fits and in
+// its short form (8.3 names, plain letters) where it does not; a path read that is not UTF-8 is one in
+// Windows-1252.
+std::string PathForSettingsFile(const std::string& path);
+std::string PathFromSettingsFile(const std::string& stored);
+
+// A regular file that nobody may write (the old file system's read-only attribute).
+bool IsReadOnlyFile(const std::string& path);
 
 // Regular files of folder whose names match pattern ("*.KDF", "*.*") without regard to letter case,
 // in name order. Empty when the folder is missing.

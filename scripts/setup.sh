@@ -26,6 +26,8 @@ packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine 
 packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-static xz-utils cpio)
 # The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
 packages+=(seatd sway foot udev qt6-wayland)
+# The Windows installer (makensis) and the zip's check.
+packages+=(nsis unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

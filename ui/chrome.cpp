@@ -41,6 +41,32 @@ std::string KeyLabelOf(std::string_view hotkeyText) {
     return label;
 }
 
+std::string DefinitionLine(const Chrome& chrome) {
+    std::string line = "DEF " + chrome.definitionName;
+    if (!chrome.definitionFile.empty())
+        line += (chrome.definitionName.empty() ? "" : " ") + ("(" + chrome.definitionFile + ")");
+    return line;
+}
+
+std::string PlayLine(const Chrome& chrome) {
+    if (chrome.playKey.empty()) return {};
+    return KeyLabelOf(chrome.playKey) + " plays " + FileNameOf(chrome.playMacro);
+}
+
+std::string StatusLine(const Chrome& chrome) {
+    return (chrome.failed ? "Error: " : "Status: ") + StatusWithDetail(chrome);
+}
+
+std::string MessageLines(const Chrome& chrome) {
+    std::string lines = chrome.hint;
+    for (const std::string& notice : chrome.notices) lines += (lines.empty() ? "" : "\n") + notice;
+    return lines;
+}
+
+std::string CaptionOf(const std::string& caption, const Chrome& chrome) {
+    return chrome.asleep ? caption + " (" + kAsleepMark + ")" : caption;
+}
+
 std::string TooltipText(const Chrome& chrome) {
     std::string text = chrome.asleep ? std::string("ZO Keys (") + kAsleepMark + ")" : "ZO Keys";
     if (!chrome.definitionName.empty() || !chrome.definitionFile.empty()) {

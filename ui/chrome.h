@@ -40,6 +40,15 @@ std::string PathTail(std::string_view path, std::size_t width);
 std::string StatusWithDetail(const Chrome& chrome);
 // The play hotkey without its brackets, for a label: "[SHIFT][F5]" gives "SHIFT+F5".
 std::string KeyLabelOf(std::string_view hotkeyText);
+// The lines a frame shows under its strip, as the Qt and Win32 frames show them: "DEF CPP (cpp.kdf)",
+// "F11 plays sample.KMA" (empty without a play hotkey), "Status: ..." or "Error: ...", and the hint with
+// the start's notices, one a line (empty when there are none).
+std::string DefinitionLine(const Chrome& chrome);
+std::string PlayLine(const Chrome& chrome);
+std::string StatusLine(const Chrome& chrome);
+std::string MessageLines(const Chrome& chrome);
+// The frame's caption with " (asleep)" while the program sleeps.
+std::string CaptionOf(const std::string& caption, const Chrome& chrome);
 // What a tooltip of the frame or of a tray icon says, one fact a line.
 std::string TooltipText(const Chrome& chrome);
 // The hint from the first abbreviations of the current file (empty ones left out); at most a few named.

@@ -3,10 +3,19 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace zo::files::os {
+
+// A program path as the file system library takes it, and back: the bytes as they are on POSIX, UTF-8
+// on Windows (where the library's own narrow form is the old code page).
+std::filesystem::path FsPath(const std::string& path);
+std::string FsString(const std::filesystem::path& path);
+// files::PathForSettingsFile, files::PathFromSettingsFile.
+std::string PathForSettings(const std::string& path);
+std::string PathFromSettings(const std::string& stored);
 
 // files::ReplaceWhole on the resolved path: a temporary file beside it, written, forced to the disk and put
 // in its place in one step. False, the old file as it was, on failure; reason then says why.

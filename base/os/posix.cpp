@@ -10,6 +10,23 @@
 #include "base/os/os_calls.h"
 
 namespace zo::files::os {
+
+std::filesystem::path FsPath(const std::string& path) {
+    return path;
+}
+
+std::string FsString(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::string PathForSettings(const std::string& path) {
+    return path;
+}
+
+std::string PathFromSettings(const std::string& stored) {
+    return stored;
+}
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -22,6 +22,8 @@ set(ZO_WIN_SCENARIO_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_SCENARIO_TESTS INCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
 set(ZO_WIN_UNIT_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_UNIT_TESTS EXCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
+# And the Windows build's own: paths through the wide calls.
+list(APPEND ZO_WIN_UNIT_TESTS ${tests}/win32/win32_paths_test.cpp)
 
 add_library(zo_test_support STATIC ${tests}/support/scenario.cpp ${tests}/support/test_files.cpp)
 target_include_directories(zo_test_support SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host_headers)
