@@ -25,14 +25,27 @@ bool IsDirectory(const std::string& path);
 // in name order. Empty when the folder is missing.
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern);
 
-// Replaces the file whole: writes and syncs a temporary file beside it, renames it over the old one and
-// syncs the folder, so that a crash leaves the old file or the new one. A symbolic link stays and its
-// target is replaced. An existing file keeps its mode and, where the process may set it, its owner; a
-// private file is readable and writable by the user alone (an existing one loses its group and other
-// bits). Only a regular file is replaced. Returns false, leaving the old file as it was, when anything
-// fails; reason then says why, in words for the user.
+// What ReplaceWhole does with a symbolic link in the file's place.
+enum class Link {
+    kReplace,  // the link itself is replaced by a regular file; what it led to is never touched
+    kFollow,   // the link stays and the file it leads to is replaced (the settings file, which users link)
+};
+
+// Replaces the file whole: writes and syncs a temporary file beside it (mode 0600 until it is whole),
+// renames it over the old one and syncs the folder, so that a crash leaves the old file or the new one.
+// An existing file keeps its mode and, where the process may set it, its owner; a private file is
+// readable and writable by the user alone (an existing one loses its group and other bits). Only a
+// regular file is replaced. Returns false, leaving the old file as it was, when anything fails; reason
+// then says why, in words for the user.
 bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile = false,
-                  std::string* reason = nullptr);
+                  std::string* reason = nullptr, Link link = Link::kReplace);
+
+// The temporary file name ReplaceWhole writes beside path while this process replaces it.
+std::string TempNameFor(const std::string& path);
+// Removes from folder the temporary files that ReplaceWhole left when its writer was killed: those whose
+// writer process no longer runs (or is this very process, which writes none at that moment). Returns the
+// names removed.
+std::vector<std::string> RemoveStaleTemps(const std::string& folder);
 
 // A file read as raw bytes, piece by piece.
 class InputFile {
@@ -63,7 +76,8 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() { Close(); }
-    // Creates or truncates the resolved path; a private file gets mode 0600.
+    // Creates or truncates the resolved path; a private file gets mode 0600. A symbolic link in its place
+    // is removed and a regular file created there: the link's target is never written.
     bool Create(const std::string& path, bool privateFile);
     bool Write(std::string_view bytes);
     bool IsOpen() const { return file_ != nullptr; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/file_access.h"
 #include "base/os/os_calls.h"
 #include "base/os/wide_text.h"
 
@@ -30,10 +31,23 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 // A file's access on Windows is that of its folder: the user's profile keeps a private file private.
+unsigned long ProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+bool ProcessRuns(unsigned long pid) {
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return runs;
+}
+
 bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool /*privateFile*/,
-                      std::string* reason) {
+                      std::string* reason, bool /*followLink*/) {
     if (IsFolder(resolved)) return Failure(reason, kNotRegular);
-    const std::string temp = resolved + ".zo-tmp-" + std::to_string(::GetCurrentProcessId());
+    const std::string temp = TempNameFor(resolved);
     const HANDLE file =
         ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Failure(reason, SystemReason(::GetLastError()));
