@@ -134,11 +134,33 @@ std::vector<std::string> RemoveStaleTemps(const std::string& folder) {
     return removed;
 }
 
+std::string TooLargeReason(std::uint64_t size, std::uint64_t limit) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit >> 20) +
+           " MB a file may hold";
+}
+
 bool InputFile::Open(const std::string& path) {
     Close();
     why_.clear();
+    tooLarge_ = false;
     file_ = os::OpenRegularForReading(Resolve(path), why_);
     return file_ != nullptr;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
+    if (!Open(path)) return false;
+    const std::optional<std::uint64_t> size = os::SizeOf(file_);
+    if (size && *size <= maxBytes) return true;
+    why_ = size ? TooLargeReason(*size, maxBytes) : "its size cannot be told";
+    tooLarge_ = size.has_value();
+    Close();
+    return false;
+}
+
+bool InputFile::Rewind() {
+    if (file_ == nullptr) return false;
+    std::clearerr(file_);
+    return std::fseek(file_, 0, SEEK_SET) == 0;
 }
 
 bool InputFile::Failed() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -47,6 +48,13 @@ std::string TempNameFor(const std::string& path);
 // names removed.
 std::vector<std::string> RemoveStaleTemps(const std::string& folder);
 
+// The most a definition or macro file may hold: far more than any such file needs, little enough that
+// reading one never takes the memory of the machine.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{16} << 20;
+
+// "N bytes, more than the 16 MB a file may hold": why a file above the limit is refused.
+std::string TooLargeReason(std::uint64_t size, std::uint64_t limit);
+
 // A file read as raw bytes, piece by piece.
 class InputFile {
   public:
@@ -57,6 +65,11 @@ class InputFile {
     // Opens the resolved path for reading; false when it cannot be opened or is no regular file (a
     // folder, a FIFO or a device would block or never end). Why() then says why.
     bool Open(const std::string& path);
+    // The same, and false too when the file holds more than maxBytes; TooLarge() then tells.
+    bool Open(const std::string& path, std::uint64_t maxBytes);
+    bool TooLarge() const { return tooLarge_; }
+    // Back to the first byte; false when the file cannot seek.
+    bool Rewind();
     // Up to size bytes; 0 at the end or after an error.
     std::size_t Read(char* buffer, std::size_t size);
     // A read failed: what was read may not be the whole file.
@@ -67,6 +80,7 @@ class InputFile {
   private:
     std::FILE* file_ = nullptr;
     std::string why_;
+    bool tooLarge_ = false;
 };
 
 // A file written as raw bytes, created or truncated; each write goes out at once.

@@ -2,7 +2,9 @@
 // (os/posix.cpp, os/win32.cpp). Paths are already resolved (files::Resolve).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ unsigned long ProcessId();
 bool ProcessRuns(unsigned long pid);
 // A regular file opened for reading; nullptr and why on failure (also for a folder, FIFO or device).
 std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why);
+// The size in bytes of an open file; nullopt when it cannot be told.
+std::optional<std::uint64_t> SizeOf(std::FILE* file);
 // A regular file opened for writing, created or truncated; a private file keeps no wider access than a new
 // one. A link in its place is replaced by a new regular file. nullptr on failure.
 std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile);

@@ -143,6 +143,12 @@ std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) 
     return file;
 }
 
+std::optional<std::uint64_t> SizeOf(std::FILE* file) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || info.st_size < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::FILE* CreateRegularForWriting(const std::string& resolved, bool privateFile) {
     const mode_t mode = privateFile ? 0600 : 0644;
     int fd = OpenRegular(resolved, O_WRONLY | O_CREAT | O_NOFOLLOW, mode);

@@ -1,6 +1,7 @@
 // The file calls on Win32. Names are 8-bit, in the system's code page, as the rest of the program keeps
 // them.
 #include <windows.h>
+#include <io.h>
 
 #include <algorithm>
 #include <system_error>
@@ -80,6 +81,14 @@ std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) 
     std::FILE* file = resolved.empty() ? nullptr : std::fopen(resolved.c_str(), "rb");
     if (file == nullptr) why = SystemReason(resolved.empty() ? ERROR_FILE_NOT_FOUND : ::GetLastError());
     return file;
+}
+
+std::optional<std::uint64_t> SizeOf(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    LARGE_INTEGER size{};
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(handle, &size) || size.QuadPart < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::FILE* CreateRegularForWriting(const std::string& resolved, bool /*privateFile*/) {
