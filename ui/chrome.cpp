@@ -41,8 +41,15 @@ std::string KeyLabelOf(std::string_view hotkeyText) {
     return label;
 }
 
+std::string StateMark(const Chrome& chrome) {
+    std::string mark = chrome.asleep ? kAsleepMark : "";
+    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kPausedMark;
+    return mark;
+}
+
 std::string TooltipText(const Chrome& chrome) {
-    std::string text = chrome.asleep ? std::string("ZO Keys (") + kAsleepMark + ")" : "ZO Keys";
+    const std::string mark = StateMark(chrome);
+    std::string text = mark.empty() ? "ZO Keys" : "ZO Keys (" + mark + ")";
     if (!chrome.definitionName.empty() || !chrome.definitionFile.empty()) {
         text += "\nDefinitions: " + chrome.definitionName;
         if (!chrome.definitionFile.empty()) text += " (" + chrome.definitionFile + ")";

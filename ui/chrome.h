@@ -16,6 +16,7 @@ struct Chrome {
     std::string statusDetail;  // what the program knows besides (which command, which file and line)
     bool failed = false;       // the last result stands as failed
     bool asleep = false;
+    bool paused = false;  // another program holds the keyboard: nothing is expanded, played or recorded
     std::string definitionName;        // menu name of the current definition entry ("CPP")
     std::string definitionFile;        // its file ("cpp.kdf")
     std::string playKey;               // the play hotkey as stored ("[F11]")
@@ -27,6 +28,10 @@ struct Chrome {
 };
 
 inline constexpr const char* kAsleepMark = "asleep";
+inline constexpr const char* kPausedMark = "paused: another program holds the keyboard";
+
+// The caption's mark of the program's state: "asleep", the paused mark, or empty.
+std::string StateMark(const Chrome& chrome);
 
 // The last part of a path (after its last "/" or "\").
 std::string FileNameOf(std::string_view path);

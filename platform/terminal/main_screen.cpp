@@ -123,9 +123,8 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
     const std::string caption = frame != nullptr ? frame->Caption() : std::string("ZO Keys");
     const std::string title = (icon.empty() ? std::string() : "[" + icon + "] ") + caption;
     const int titleEnd = 1 + grid.Text(1, 0, FromCp1252(title), {attr::kReverse | attr::kBold});
-    if (frame != nullptr && frame->GetChrome().asleep) {
-        grid.Utf8(titleEnd + 1, 0, std::string("(") + ui::kAsleepMark + ")",
-                  {attr::kReverse | attr::kBold, Colour::Yellow});
+    if (const std::string mark = frame != nullptr ? ui::StateMark(frame->GetChrome()) : ""; !mark.empty()) {
+        grid.Utf8(titleEnd + 1, 0, "(" + mark + ")", {attr::kReverse | attr::kBold, Colour::Yellow});
     }
     const std::string keyboard = "Keyboard: " + std::string(layoutName);
     grid.Utf8(std::max(0, width - 1 - static_cast<int>(keyboard.size())), 0, keyboard, bar);
