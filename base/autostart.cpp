@@ -6,7 +6,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/app_identity.h"
 #include "base/file_access.h"
+#include "base/this_program.h"
 #include "base/user_folder.h"
 
 namespace zo::autostart {
@@ -55,9 +57,9 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::string ThisProgram() {
+    const fs::path self = program::ThisProgramFile();
+    if (self.empty()) return {};
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
@@ -74,12 +76,32 @@ std::string Trimmed(const std::string& line) {
     return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
+std::string AutostartFolder(const std::string& configHome) {
+    std::string home = configHome;
+    if (!home.empty() && home.back() != '/') home += '/';
+    return home + "autostart/";
+}
+
+bool EntryEnabled(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    bool inEntry = false;
+    for (std::string line; std::getline(in, line);) {
+        line = Trimmed(line);
+        if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
+        if (inEntry && (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string EntryPath(const std::string& configHome) {
-    std::string home = configHome;
-    if (!home.empty() && home.back() != '/') home += '/';
-    return home + "autostart/zo-keys.desktop";
+    return AutostartFolder(configHome) + identity::kAppId + ".desktop";
+}
+
+std::string LegacyEntryPath(const std::string& configHome) {
+    return AutostartFolder(configHome) + identity::kLegacyEntryName + ".desktop";
 }
 
 std::string ExecValue(const std::string& program) {
@@ -112,7 +134,9 @@ std::string EntryText(const std::string& program) {
            "Exec=" +
            exec +
            "\n"
-           "Icon=zo-keys\n"
+           "Icon=" +
+           std::string(identity::kAppId) +
+           "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
@@ -120,28 +144,28 @@ std::string EntryText(const std::string& program) {
 bool WriteAutostart(bool on, const std::string& configHome, const std::string& program) {
     if (configHome.empty()) return false;
     const std::string path = EntryPath(configHome);
+    const std::string legacy = LegacyEntryPath(configHome);
     std::error_code ec;
     if (!on) {
         fs::remove(path, ec);
-        return !ec && !fs::exists(path, ec);
+        if (ec) return false;
+        fs::remove(legacy, ec);
+        return !ec && !fs::exists(path, ec) && !fs::exists(legacy, ec);
     }
     const std::string text = EntryText(program);
     if (text.empty()) return false;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    return !ec && files::ReplaceWhole(path, text);
+    if (ec || !files::ReplaceWhole(path, text)) return false;
+    // The entry under its old name would start a second copy at login.
+    fs::remove(legacy, ec);
+    return !ec;
 }
 
 bool AutostartEnabled(const std::string& configHome) {
     if (configHome.empty()) return false;
-    std::ifstream in(EntryPath(configHome));
-    if (!in) return false;
-    bool inEntry = false;
-    for (std::string line; std::getline(in, line);) {
-        line = Trimmed(line);
-        if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
-        if (inEntry && (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")) return false;
-    }
-    return true;
+    std::error_code ec;
+    const std::string path = EntryPath(configHome);
+    return EntryEnabled(fs::exists(path, ec) ? path : LegacyEntryPath(configHome));
 }
 
 bool WriteAutostart(bool on) {

@@ -1,5 +1,6 @@
-// "Start at login": the desktop entry ~/.config/autostart/zo-keys.desktop that the desktop session
-// starts at login, written or removed on the user's word.
+// "Start at login": the desktop entry ~/.config/autostart/<application id>.desktop that the desktop
+// session starts at login, written or removed on the user's word. An entry under the old name
+// zo-keys.desktop counts as long as the new one is absent, and goes when the new one is written.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@ namespace zo::autostart {
 
 // The entry's path under a configuration home ending with "/".
 std::string EntryPath(const std::string& configHome);
+std::string LegacyEntryPath(const std::string& configHome);
 
 // The Exec value that starts program with no arguments, quoted and escaped as desktop entries want it; a
 // path with '%' is started through /bin/sh, since launchers refuse an entry whose program name holds one.
@@ -17,7 +19,8 @@ std::string ExecValue(const std::string& program);
 // The whole desktop entry that starts program; empty when ExecValue refuses the path.
 std::string EntryText(const std::string& program);
 
-// Writes the entry that starts program (on) or removes it (off). True when the entry is then as asked.
+// Writes the entry that starts program (on) or removes it (off), the old-named entry removed either way.
+// True when the entries are then as asked.
 bool WriteAutostart(bool on, const std::string& configHome, const std::string& program);
 // True when the entry exists and is not switched off (Hidden=true or X-GNOME-Autostart-enabled=false).
 bool AutostartEnabled(const std::string& configHome);

@@ -1,5 +1,7 @@
 // Files as the program uses them: names looked up as the old, case-blind file system would, raw bytes,
-// and files replaced whole so that a crash never leaves half of one.
+// and files replaced whole so that a crash never leaves half of one. Paths are the program's own
+// Windows-1252 texts (text::Cp1252): on Linux their bytes go to the system as they stand, the Win32 build
+// widens them (base/os/wide_text.h).
 #pragma once
 
 #include <cstddef>

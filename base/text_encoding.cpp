@@ -2,13 +2,41 @@
 
 #include <cstdio>
 
-#include "base/cp1252.h"
-
 namespace zo::text {
 namespace {
 
-// Decodes one sequence at bytes[i]; false when it is not strict UTF-8. length is its byte count.
-bool DecodeOne(std::string_view bytes, std::size_t i, char32_t& cp, std::size_t& length) {
+// Code points of the bytes 0x80 to 0x9F; 0 where the byte is undefined.
+constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+char32_t CodePointOfCp1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0 && kHigh[byte - 0x80] != 0) return kHigh[byte - 0x80];
+    return byte;
+}
+
+void AppendUtf8(Utf8& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& cp, std::size_t& length) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     char32_t minimum = 0;
     if (lead < 0x80) {
@@ -40,13 +68,40 @@ bool DecodeOne(std::string_view bytes, std::size_t i, char32_t& cp, std::size_t&
     return cp >= minimum && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
-}  // namespace
+int Cp1252OfCodePoint(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == cp && cp != 0) return 0x80 + i;
+    }
+    if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == 0) return static_cast<int>(cp);
+    return -1;
+}
+
+Utf8 Cp1252ToUtf8(Cp1252View text) {
+    Utf8 out;
+    for (char c : text) AppendUtf8(out, CodePointOfCp1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<Cp1252> Utf8ToCp1252(Utf8View text) {
+    Cp1252 out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (!DecodeUtf8(text, i, cp, length)) return std::nullopt;
+        i += length;
+        const int code = Cp1252OfCodePoint(cp);
+        if (code < 0) return std::nullopt;
+        out += static_cast<char>(code);
+    }
+    return out;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t cp = 0;
         std::size_t length = 0;
-        if (!DecodeOne(bytes, i, cp, length)) return false;
+        if (!DecodeUtf8(bytes, i, cp, length)) return false;
         i += length;
     }
     return true;
@@ -74,14 +129,14 @@ Windows1252Text ToWindows1252(std::string_view fileBytes) {
         char32_t cp = 0;
         std::size_t length = 1;
         // After a byte order mark the rest may still be broken: such a byte is kept as it stands.
-        if (!DecodeOne(fileBytes, i, cp, length)) {
+        if (!DecodeUtf8(fileBytes, i, cp, length)) {
             result.bytes += fileBytes[i];
             ++i;
             continue;
         }
         i += length;
         if (cp == static_cast<unsigned char>(lineEnd)) ++line;
-        const int code = sim::Cp1252OfCodePoint(cp);
+        const int code = Cp1252OfCodePoint(cp);
         if (code < 0 || (cp >= 0x80 && cp < 0xA0)) {
             // The C1 controls are no characters a user types; Windows-1252 uses their bytes otherwise.
             result.unmapped.push_back({line, cp});

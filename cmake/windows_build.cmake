@@ -41,9 +41,10 @@ target_link_libraries(zo_hook INTERFACE
   "$<IF:$<BOOL:$<TARGET_PROPERTY:ZO_REAL_HOOK>>,${ZO_HOOK_IMPLIB},zo_hook_bound>")
 
 # base: its portable files and the Win32 file calls. The Linux desktop's own services (start at login,
-# one instance per session, the XDG user folder) have no Windows form here.
+# one instance per session, the XDG user folder, the wall clock, the program's own file) have no Windows
+# form here.
 file(GLOB ZO_BASE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/base/*.cpp)
-list(FILTER ZO_BASE_SOURCES EXCLUDE REGEX "/base/(autostart|single_instance|user_folder)\\.cpp$")
+list(FILTER ZO_BASE_SOURCES EXCLUDE REGEX "/base/(autostart|single_instance|user_folder|local_clock|this_program)\\.cpp$")
 add_library(zo_base STATIC ${ZO_BASE_SOURCES} base/os/win32.cpp)
 target_include_directories(zo_base PUBLIC ${PROJECT_SOURCE_DIR})
 

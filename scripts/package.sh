@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the release build: build/release/package/zo-keys_<version>_<arch>.deb.
-# Install it with: apt-get install ./build/release/package/zo-keys_*.deb
+# Builds the Debian package as a distribution does (debian/, dpkg-buildpackage) from a copy of the tree:
+# build/package/zo-keys_<version>_<arch>.deb, the same bytes for the same commit in any folder.
+# Install it with: apt-get install ./build/package/zo-keys_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-cd build/release
-cpack -G DEB
+bash scripts/build_deb.sh "${1:-build/package}"

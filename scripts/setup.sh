@@ -2,9 +2,12 @@
 # Installs the Debian packages that building, testing and running ZO Keys need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux)
-# The desktop package and its test: icons drawn to PNG, dependencies found by dpkg-shlibdeps, the package
+# The desktop package and its test: dependencies found by dpkg-shlibdeps, the package
 # checked by lintian, run as an ordinary user under Xvfb into xterm.
-packages+=(libpng-dev dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xterm xdotool)
+packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xterm xdotool)
+# The Debian package as a distribution builds it (debian/, dpkg-buildpackage with debhelper), its icons
+# rendered from the drawing (rsvg-convert), and its checks: hardening-check (devscripts) and appstreamcli.
+packages+=(debhelper pkgconf librsvg2-bin devscripts appstream)
 # The X11 desktop and its tests.
 packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
 # The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.

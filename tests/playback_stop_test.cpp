@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "keys/key_scan_table.h"
 #include "macro/player.h"
 #include "macro/status_code.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/services.h"
 #include "settings/config.h"
+#include "shell/program_scope.h"
 #include "tests/support/test_files.h"
 
 namespace zo::test {
@@ -29,41 +31,39 @@ std::intptr_t StopAfterSomePresses(int, std::uintptr_t, std::intptr_t keyData) {
 class PlaybackStopTest : public ::testing::Test {
   protected:
     PlaybackStopTest() : services_{desktop_, desktop_, desktop_, desktop_, desktop_, desktop_} {
-        SetServices(&services_);
         config_.Path = FreshFolder();
         config_.IniFile = config_.Path + "_zo_keys.ini";
         config_.Delay = 0;
-        SetConfig(&config_);
-        ResetStatusCode();
+        keys_.Build(desktop_);
         desktop_.InstallKeyboardHook(&StopAfterSomePresses);
         pressesSeen = 0;
     }
-    ~PlaybackStopTest() override {
-        ClearPlaybackStop();
-        SetConfig(nullptr);
-        SetServices(nullptr);
-    }
+    ~PlaybackStopTest() override { ClearPlaybackStop(); }
 
     sim::SimDesktop desktop_;
     Services services_;
     Config config_;
+    ProgramScope scope_{services_, &config_};
+    KeyScanTable keys_;
+    StatusCode status_;
+    Player player_{keys_, status_};
 };
 
 TEST_F(PlaybackStopTest, StopsAtTheNextKeyWithItsStatus) {
     stopAfterPresses = 3;
-    PlayerReset();
-    PlayText("abcdef[CRSR]gh");
+    player_.Reset();
+    player_.PlayText("abcdef[CRSR]gh");
     desktop_.DeliverInput();
     EXPECT_EQ(desktop_.editor().Text(), "abc");
     EXPECT_EQ(config_.LastStatus, "playback stopped");
-    EXPECT_EQ(statusCode[kStatusResultDigit], '0');
+    EXPECT_TRUE(status_.Failed());
 }
 
 TEST_F(PlaybackStopTest, MacroFileStopsAndKeepsTheStoppedStatus) {
     stopAfterPresses = 2;
     WriteFile(config_.Path + "MACRO/m.KMA", "ab\r\ncd\r\nef\r\n");
-    PlayerReset();
-    PlayMacroFile("m");
+    player_.Reset();
+    player_.PlayMacroFile("m");
     desktop_.DeliverInput();
     EXPECT_EQ(desktop_.editor().Text(), "ab");
     EXPECT_EQ(config_.LastStatus, "playback stopped");
@@ -72,8 +72,8 @@ TEST_F(PlaybackStopTest, MacroFileStopsAndKeepsTheStoppedStatus) {
 TEST_F(PlaybackStopTest, RequestBeforeThePlaybackIsDropped) {
     stopAfterPresses = 0;
     RequestPlaybackStop();
-    PlayerReset();
-    PlayText("xyz");
+    player_.Reset();
+    player_.PlayText("xyz");
     desktop_.DeliverInput();
     EXPECT_EQ(desktop_.editor().Text(), "xyz");
     EXPECT_NE(config_.LastStatus, "playback stopped");

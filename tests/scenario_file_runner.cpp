@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "apps/zo_sim/script_names.h"
-#include "base/cp1252.h"
+#include "base/text_encoding.h"
 #include "resources/resource_types.h"
 
 extern char** environ;
@@ -136,7 +136,7 @@ bool ReadScenario(const std::string& path, Scenario& scenario, Failures& failure
                 const auto [file, bytes] = SplitName(value);
                 const json text = json::parse(bytes, nullptr, false);
                 const auto cp1252 =
-                    text.is_string() ? zo::sim::Utf8ToCp1252(text.get<std::string>()) : std::nullopt;
+                    text.is_string() ? zo::text::Utf8ToCp1252(text.get<std::string>()) : std::nullopt;
                 // Inside the program folder only.
                 const fs::path relative(file);
                 const bool inside = !file.empty() && relative.is_relative() &&
@@ -450,7 +450,7 @@ class Checker {
         const auto check = ReadCheck(rest, run_.folder, false);
         if (!check || !check->value.is_string()) return Fail("file PATH \"TEXT\" expected");
         if (!fs::exists(full)) return Fail(path + " does not exist");
-        Compare("file " + path, json(zo::sim::Cp1252ToUtf8(ReadBytes(full))), *check);
+        Compare("file " + path, json(zo::text::Cp1252ToUtf8(ReadBytes(full))), *check);
     }
 
     void CheckMode(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace zo::text {
@@ -68,6 +69,34 @@ TEST(TextEncoding, ReportsWhatWindows1252LacksWithItsLine) {
     ASSERT_EQ(cr.unmapped.size(), 1u);
     EXPECT_EQ(cr.unmapped[0].line, 2u);
     EXPECT_EQ(DescribeCharacter(U'\u0142'), "U+0142");
+}
+
+// Scripts, terminals and desktops hand over UTF-8: only strict UTF-8 of Windows-1252's characters converts.
+TEST(TextEncoding, ConvertsBetweenUtf8AndWindows1252Strictly) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::optional<std::string> cp1252;
+    };
+    const Case cases[] = {
+        {"ASCII", "az", "az"},
+        {"accents and the euro sign", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
+        {"an overlong A is no A", "\xC1\x81z", std::nullopt},
+        {"an overlong slash", "\xC0\xAF", std::nullopt},
+        {"a surrogate", "\xED\xA0\x80", std::nullopt},
+        {"a sequence cut short", "a\xC3", std::nullopt},
+        {"a character Windows-1252 lacks", "\xC5\x82", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.name;
+    // Every byte goes there and back; the undefined ones stand for the controls of their code.
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << byte;
+    }
+    EXPECT_EQ(Cp1252ToUtf8("\x80\x81"), "\xE2\x82\xAC\xC2\x81");
+    Utf8 four;
+    AppendUtf8(four, U'\U0001F600');
+    EXPECT_EQ(four, "\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/player.h"
 #include "platform/sim/keyboard_layouts.h"
 #include "services/types.h"
 
@@ -23,6 +24,8 @@ struct ScenarioOptions {
     // False for a long session: the desktop keeps no record of the keys, and the printed states' "received"
     // lists stay empty.
     bool keepReceived = true;
+    // Key strokes after which a playback stops; a fuzz driver lowers it so that one input runs fast.
+    std::int64_t playbackKeyLimit = kMaxPlaybackKeys;
 };
 
 // Runs the script to its end, then closes the program as the Close command does. Returns the program's

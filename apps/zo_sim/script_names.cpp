@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/cp1252.h"
+#include "base/text_encoding.h"
 #include "resources/ids.h"
 #include "resources/resource_types.h"
 #include "ui/menu.h"
@@ -59,7 +59,7 @@ char Lower(char c) {
 // A caption as the user reads it: the mnemonic's "&" dropped, case ignored. Captions are Windows-1252, the
 // script's names UTF-8.
 bool SameCaption(std::string_view caption, std::string_view utf8Name) {
-    const auto bytes = Utf8ToCp1252(utf8Name);
+    const auto bytes = text::Utf8ToCp1252(utf8Name);
     if (!bytes) return false;
     const std::string_view name = *bytes;
     std::size_t n = 0;

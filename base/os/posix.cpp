@@ -83,7 +83,10 @@ bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool 
     int error = 0;
     if (exists) {
         // Only root or the owner may give the file back its owner: where it cannot, the file is ours.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not even the group may be given back: the file is ours alone, which keeps it safe.
+        }
     }
     for (std::size_t written = 0; error == 0 && written < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/cp1252.h"
+#include "base/text_encoding.h"
 
 namespace zo::term {
 
@@ -77,72 +77,27 @@ std::string CellGrid::RowText(int y) const {
 }
 
 std::u32string FromCp1252(std::string_view bytes) {
-    return FromUtf8(sim::Cp1252ToUtf8(bytes));
+    return FromUtf8(text::Cp1252ToUtf8(bytes));
 }
 
 std::u32string FromUtf8(std::string_view utf8) {
     std::u32string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0xF0 && lead < 0xF8) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else if (lead >= 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(extra) >= utf8.size() && extra > 0) {
-            out += U'\uFFFD';
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
+        char32_t cp = 0;
+        std::size_t length = 1;
+        if (!text::DecodeUtf8(utf8, i, cp, length)) {
+            cp = U'\uFFFD';
+            length = 1;
         }
         out += cp;
-        i += static_cast<std::size_t>(extra) + 1;
+        i += length;
     }
     return out;
 }
 
-std::string ToUtf8(std::u32string_view text) {
+std::string ToUtf8(std::u32string_view characters) {
     std::string out;
-    for (char32_t cp : text) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (char32_t cp : characters) text::AppendUtf8(out, cp);
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/cp1252.h"
+#include "base/text_encoding.h"
 #include "platform/terminal/main_screen.h"
 #include "ui/chrome.h"
 #include "ui/dialog.h"
@@ -263,7 +263,7 @@ bool DialogView::ListKey(ui::Control& control, const TermKey& key) {
             if (key.ctrl || key.alt || key.ch == U' ') return false;
             {
                 // A letter goes to the next item that begins with it, as lists do.
-                const int code = sim::Cp1252OfCodePoint(key.ch);
+                const int code = text::Cp1252OfCodePoint(key.ch);
                 if (code < 0x20 || code > 0xFF) return true;
                 const int found = control.FindPrefix(std::string(1, static_cast<char>(code)), selected);
                 if (found >= 0) Select(control, found);

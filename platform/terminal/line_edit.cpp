@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/cp1252.h"
+#include "base/text_encoding.h"
 
 namespace zo::term {
 
@@ -53,7 +53,7 @@ bool LineEdit::HandleKey(const TermKey& key, std::string& text, int limit, bool 
         case KeyCode::Char: {
             if (key.ctrl || key.alt) return false;
             if (readOnly) return true;
-            const int code = sim::Cp1252OfCodePoint(key.ch);
+            const int code = text::Cp1252OfCodePoint(key.ch);
             if (code < 0x20 || code > 0xFF) {
                 rejected = true;
                 return true;

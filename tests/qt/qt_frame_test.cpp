@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/autostart.h"
 #include "base/file_access.h"
 #include "base/single_instance.h"
 #include "platform/qt/autostart_item.h"
@@ -126,7 +127,7 @@ QAction* StartAtLoginIn(QMenu& menu) {
 TEST_F(QtFrameTest, StartAtLoginWritesTheEntryAndShowsWhatTheFileSays) {
     const std::string config = test::FreshFolder();
     const ScopedEnv home("XDG_CONFIG_HOME", config);
-    const std::string entry = config + "autostart/zo-keys.desktop";
+    const std::string entry = autostart::EntryPath(config);
     FrameWidget& shown = Open();
     // A right click on the strip opens the frame's own menu.
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 10),
