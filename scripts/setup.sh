@@ -10,6 +10,8 @@ packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xt
 packages+=(debhelper pkgconf librsvg2-bin devscripts appstream)
 # The X11 desktop and its tests.
 packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
+# The X11 benchmark's reference typist beside xdotool: xte.
+packages+=(xautomation)
 # The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
 packages+=(qt6-base-dev qt6-qpa-plugins xvfb imagemagick fonts-liberation fonts-dejavu-core trayer xdotool)
 packages+=(clang libclang-rt-14-dev)

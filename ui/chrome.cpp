@@ -43,7 +43,7 @@ std::string KeyLabelOf(std::string_view hotkeyText) {
 
 std::string StateMark(const Chrome& chrome) {
     std::string mark = chrome.asleep ? kAsleepMark : "";
-    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kPausedMark;
+    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kHandsOffNotice;
     return mark;
 }
 

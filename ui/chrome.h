@@ -28,9 +28,10 @@ struct Chrome {
 };
 
 inline constexpr const char* kAsleepMark = "asleep";
-inline constexpr const char* kPausedMark = "paused: another program holds the keyboard";
+// What the chrome says while another program holds the keyboard and the program keeps its hands off.
+inline constexpr const char* kHandsOffNotice = "paused: another program holds the keyboard";
 
-// The caption's mark of the program's state: "asleep", the paused mark, or empty.
+// The caption's mark of the program's state: "asleep", the hands-off notice, or both, or empty.
 std::string StateMark(const Chrome& chrome);
 
 // The last part of a path (after its last "/" or "\").

@@ -81,7 +81,7 @@ void SimDesktop::CallNextHook(HookHandle after, int code, std::uint32_t vk, std:
 void SimDesktop::SetKeyboardHeld(bool held) {
     if (held == keyboardHeld_) return;
     keyboardHeld_ = held;
-    for (const auto& [window, handler] : windows_) Post(window, msg::kKeyboardHeld, held ? 1 : 0, 0);
+    for (const auto& [window, handler] : windows_) Post(window, msg::kHandsOff, held ? 1 : 0, 0);
 }
 
 void SimDesktop::Take(const Transition& t) {

@@ -96,6 +96,11 @@ class SimDesktop : public KeyboardHooks,
     // --- Services the program reaches through the seam.
     HookHandle InstallKeyboardHook(HookProc proc) override;
     void RemoveHook(HookHandle hook) override;
+    void SetWordBreakTarget(WindowHandle window) override { wordBreakTarget_ = window; }
+    // The user presses a mouse button, or switches to another window: the program hears of it.
+    void WordBreak() {
+        if (wordBreakTarget_ != 0) Post(wordBreakTarget_, msg::kWordBreak, 0, 0);
+    }
     std::uint16_t GetKeyState(int vk) const override;
     std::uint16_t KeyScan(std::uint8_t ch) const override { return layout_.KeyScan(ch); }
     std::uint32_t GetTickCount() const override { return tick_; }
@@ -164,6 +169,7 @@ class SimDesktop : public KeyboardHooks,
     std::vector<OpenBox> openBoxes_;
     std::function<bool()> idle_;
     std::function<void()> busy_;
+    WindowHandle wordBreakTarget_ = 0;
     bool keepHistory_ = true;
     std::function<void(const DesktopEvent&)> listener_;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # desktop_test.sh SCENARIO: ZO_KEYS.EXE under Wine with Wine's notepad, typed into by xdotool as a user
-# types. Scenarios: typing-us, typing-de, fast-typing, macros, dialogs. Prints one line per check and a closing
+# types. Scenarios: typing-us, typing-de, fast-typing, macros, dialogs, hands, hotkeys, pause. Prints one line per check and a closing
 # "N passed, N failed"; exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_session.sh
@@ -9,7 +9,16 @@ source "$here/wine_session.sh"
 scenario=${1:?usage: desktop_test.sh typing-us|typing-de|macros|dialogs}
 ini() { tr -d '\r' <"$ZO_WORK/prog/_zo_keys.ini"; }
 ini_has() { ini | grep -qxF -- "$1"; }
+# The keyboard as the user has it: Wine's foreground window (by its caption) or focused control (by its
+# class), and the X focus that keys typed go to (the window manager's, outside notepad or in it).
+foreground_is() { [ "$(probe foreground | head -1)" = "$1" ] && [ "$(xdotool getwindowfocus)" != "$notepad_window" ]; }
+notepad_has_keyboard() { [ "$(probe foreground | tail -1)" = Edit ] && [ "$(xdotool getwindowfocus)" = "$notepad_window" ]; }
 gone() { ! "$@"; }
+played_after_more() {
+    local text
+    text=$(notepad_text)
+    [ "$text" != played ] && [ "${text%played}" != "$text" ]
+}
 saved_as_mine() {
     local name
     name=$(ls "$ZO_WORK/prog/MACRO" | grep -ix 'mine.kma') && cmp -s "$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA" "$ZO_WORK/prog/MACRO/$name"
@@ -68,7 +77,10 @@ typing_us() {
 fast_typing() {
     start_desktop us
     make_program_folder
-    DELAY=-1 write_definitions "hw=Hello World and more words"
+    local thousand
+    thousand=$(printf 'abcdefghij%.0s' $(seq 100))
+    DELAY=-1 write_definitions "hw=Hello World and more words" "zqy=one two inc three" "inc=#include <[CRSR]>" \
+        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
     click_into "$notepad_window" 200 200
@@ -78,6 +90,18 @@ fast_typing() {
     check "none of the expansion's keys reached the typed word" typed_word_is ""
     xdotool type --delay 60 "ab"
     check "the user's next keys do" wait_until 5 typed_word_is "ab"
+    clear_notepad
+    xdotool type --delay 60 " zqy "
+    check "an expansion that holds an abbreviation and a space types itself" \
+        wait_until 10 notepad_is " one two inc three"
+    clear_notepad
+    xdotool type --delay 60 "qa qb qc "
+    check "three expansions typed back to back all expand" wait_until 10 notepad_is "alphabetagamma"
+    clear_notepad
+    local start=$SECONDS
+    xdotool type --delay 60 "qk "
+    check "1,000 characters at full speed arrive exactly" wait_until 30 notepad_is "$thousand"
+    note "1,000 characters at DELAY -1 took about $((SECONDS - start)) s under Wine (notepad read back every 0.1 s)"
 }
 
 typing_de() {
@@ -101,6 +125,19 @@ typing_de() {
     xdotool type --delay 60 "zy "
     check "characters that need AltGr, €, é and the umlauts all arrive on the de layout" \
         wait_until 10 notepad_is "Grüße [x] {y} @ € é \\ ~ | ÄÖÜ ß"
+    clear_notepad
+    xdotool key shift+F11
+    check "Shift+F11 with rollover records on the de layout (ST111)" wait_until 5 strip_has ST111
+    xdotool type --delay 60 "a"
+    with_held ISO_Level3_Shift q
+    xdotool type --delay 60 "b"
+    with_held ISO_Level3_Shift 7 m
+    LANG=C.UTF-8 xdotool type --delay 60 "ü("
+    xdotool key shift+F11
+    wait_until 5 strip_has ST101
+    clear_notepad
+    xdotool key F11
+    check "a recording of AltGr characters, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µü("
 }
 
 macros() {
@@ -124,10 +161,8 @@ macros() {
     check "F11 replays the recording into notepad" wait_until 15 notepad_is $'Abc\nd!'
     with_held ctrl F11
     check "Ctrl+F11 shows the system's Save As dialog" wait_until 15 x_window zo_keys.exe "Save As"
-    local dialog
-    dialog=$(x_window zo_keys.exe "Save As")
-    xdotool windowactivate --sync "$dialog" 2>/dev/null
-    sleep 0.5
+    check "the Save As dialog has the keyboard" wait_until 5 foreground_is "Save As"
+    sleep 0.3
     # A bare name: the dialog adds the extension of the chosen filter.
     xdotool type --delay 60 "mine"
     xdotool key Return
@@ -135,7 +170,7 @@ macros() {
     check "the dialog saves a copy of the recording in MACRO, with the filter's extension added" \
         wait_until 10 saved_as_mine
     check "the engine is on again once the dialog is closed (ST101)" wait_until 10 strip_has ST101
-    click_into "$notepad_window" 200 200
+    check "notepad has the keyboard again" wait_until 5 notepad_has_keyboard
     clear_notepad
     xdotool key F11
     check "F11 now plays the saved file" wait_until 15 notepad_is $'Abc\nd!'
@@ -193,12 +228,146 @@ dialogs() {
     check "the INI holds the hotkeys" ini_has "RECORD_MACRO_KEY=[SHIFT][F11]"
 }
 
+# Keys as hands type them: xdotool lets Shift go before its key, the user types on while a playback runs,
+# clicks between words, and presses Escape to stop a playback.
+hands() {
+    start_desktop us
+    make_program_folder
+    write_definitions "Hw=Hello World" "sig=Best regards" "lw=[X40]." \
+        "hw=abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"
+    printf 'Played from a file' >"$ZO_WORK/prog/MACRO/name.KMA"
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    click_into "$notepad_window" 200 200
+    xdotool type --delay 60 "Hw "
+    check "a capital typed with rollover (Shift up before the key) expands" wait_until 10 notepad_is "Hello World"
+    clear_notepad
+    xdotool type --delay 60 '$$name '
+    check "\$\$name typed with rollover plays MACRO/name.KMA" wait_until 10 notepad_is "Played from a file"
+    clear_notepad
+    xdotool type --delay 60 "x"
+    click_into "$notepad_window" 300 250
+    xdotool type --delay 60 "sig "
+    check "a click starts a new word: the abbreviation after it expands" wait_until 10 notepad_is "xBest regards"
+    clear_notepad
+    xdotool type --delay 60 "y"
+    xdotool windowactivate --sync "$zo_window" 2>/dev/null
+    sleep 0.3
+    xdotool windowactivate --sync "$notepad_window" 2>/dev/null
+    sleep 0.3
+    xdotool type --delay 60 "sig "
+    check "so does a switch to another window and back" wait_until 10 notepad_is "yBest regards"
+    clear_notepad
+    # 65 keys at 50 ms a key, over 3 s: the user types at 15 keys a second from 0.3 s into it.
+    xdotool type --delay 60 "hw "
+    sleep 0.3
+    xdotool type --delay 66 "QWERTYUIOP"
+    check "keys typed during a playback come after it, in order" \
+        wait_until 15 notepad_is "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyzQWERTYUIOP"
+    check "and count as the user's: they are the typed word" wait_until 5 typed_word_is "QWERTYUIOP"
+    clear_notepad
+    xdotool key shift+F11
+    check "Shift+F11 typed with rollover starts a recording (ST111)" wait_until 5 strip_has ST111
+    xdotool type --delay 60 'Hi, (World)!'
+    xdotool key shift+F11
+    check "and stops it (ST101)" wait_until 5 strip_has ST101
+    clear_notepad
+    xdotool key F11
+    check "the recording of rollover typing replays exactly" wait_until 15 notepad_is "Hi, (World)!"
+    clear_notepad
+    xdotool type --delay 60 "lw "
+    sleep 0.5
+    xdotool key Escape
+    check "Escape stops a running playback (the result mark: ST100)" wait_until 10 strip_has ST100
+    local text
+    text=$(notepad_text)
+    check "it stopped part way (${#text} of 40 dots)" test "${#text}" -gt 0 -a "${#text}" -lt 40
+    clear_notepad
+    xdotool type --delay 60 "lw "
+    sleep 0.5
+    xdotool key F12
+    # The engine is off during any playback (ST001): the state after it counts.
+    check "F12 pressed during a playback leaves it running to its end" \
+        wait_until 10 notepad_is "........................................"
+    sleep 0.5
+    check "and is not dropped: the engine is off after it (ST001)" wait_until 5 strip_has ST001
+    xdotool key F12
+    check "F12 again switches it on (ST101)" wait_until 5 strip_has ST101
+}
+
+# The five hotkeys stay the program's: the play hotkey F5 (notepad's "insert time and date") plays and
+# notepad never gets it; HOTKEYS_REACH_APPLICATION=1 lets it reach notepad as well.
+hotkeys() {
+    start_desktop us
+    make_program_folder
+    printf 'played' >"$ZO_WORK/prog/MACRO/_ZO_KNEW.KMA"
+    printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nDELAY=50\r\n' >"$ZO_WORK/prog/_zo_keys.ini"
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    click_into "$notepad_window" 200 200
+    xdotool key F5
+    check "F5 plays the macro" wait_until 10 notepad_is "played"
+    sleep 1
+    check "and notepad never got the F5 (no time and date)" notepad_is "played"
+    clear_notepad
+    xdotool key F5
+    sleep 0.1
+    xdotool key F5
+    check "F5 pressed while it plays is kept from notepad and plays after it" wait_until 10 notepad_is "playedplayed"
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key c
+    check "ZO > Close ends the program" wait_until 15 zo_keys_ended
+    check "an INI without the switch stays without it" gone ini_has "HOTKEYS_REACH_APPLICATION=1"
+    printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nHOTKEYS_REACH_APPLICATION=1\r\n' \
+        >"$ZO_WORK/prog/_zo_keys.ini"
+    check "ZO_KEYS.EXE starts again, with HOTKEYS_REACH_APPLICATION=1" start_zo_keys
+    click_into "$notepad_window" 200 200
+    clear_notepad
+    xdotool key F5
+    check "with the switch, F5 reaches notepad too (its time and date) and still plays" \
+        wait_until 10 played_after_more
+}
+
+# The [PAUSE] box: every key sent before it lands in notepad, it takes the keyboard, Return closes it and the
+# rest goes to notepad; at every pace.
+pause_box() {
+    start_desktop us
+    make_program_folder
+    DELAY=50 write_definitions "pz=pau[PAUSE]done"
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    local delay
+    for delay in 50 0 -1; do
+        if [ "$delay" != 50 ]; then
+            click_foot "$zo_window"
+            with_held alt z
+            xdotool key c
+            wait_until 15 zo_keys_ended
+            DELAY=$delay write_definitions "pz=pau[PAUSE]done"
+            check "ZO_KEYS.EXE starts at DELAY $delay" start_zo_keys
+        fi
+        click_into "$notepad_window" 200 200
+        clear_notepad
+        xdotool type --delay 60 "pz "
+        check "DELAY $delay: the [PAUSE] box opens" wait_until 10 probe exists "ZO KEYS"
+        check "DELAY $delay: every key before it is in notepad" notepad_is "pau"
+        check "DELAY $delay: the box has the keyboard" wait_until 5 foreground_is "ZO KEYS"
+        xdotool key Return
+        check "DELAY $delay: Return closes it and the rest lands in notepad" wait_until 10 notepad_is "paudone"
+        check "DELAY $delay: notepad has the keyboard again" wait_until 5 notepad_has_keyboard
+    done
+}
+
 case "$scenario" in
     typing-us) typing_us ;;
     typing-de) typing_de ;;
     fast-typing) fast_typing ;;
     macros) macros ;;
     dialogs) dialogs ;;
+    hands) hands ;;
+    hotkeys) hotkeys ;;
+    pause) pause_box ;;
     *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
 finish

@@ -66,8 +66,8 @@ end_pid() {
 prefix_pids() {
     local p
     for p in /proc/[0-9]*; do
-        tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -1 | grep -qiE '\.exe$|/wine' || continue
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$ZO_PREFIX" && echo "${p#/proc/}"
+        { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | head -1 | grep -qiE '\.exe$|/wine' || continue
+        { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$ZO_PREFIX" && echo "${p#/proc/}"
     done
 }
 

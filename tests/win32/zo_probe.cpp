@@ -5,6 +5,7 @@
 //   zo_probe item CAPTION ID      the text of control ID in the dialog with that caption
 //   zo_probe check CAPTION ID     1 or 0: the state of check box ID in that dialog
 //   zo_probe exists CAPTION       exit 0 when a dialog with that caption is shown
+//   zo_probe foreground           the caption of the foreground window, and of the window with the focus
 // Exit status 1 when the window is not there.
 #include <windows.h>
 
@@ -78,9 +79,23 @@ int main(int argc, char** argv) {
         return Print(::SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
     }
     if (command == "exists" && argc >= 3) return Dialog(argv[2]) != nullptr ? 0 : 1;
+    if (command == "foreground") {
+        HWND foreground = ::GetForegroundWindow();
+        if (foreground == nullptr) return 1;
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        std::wstring focus;
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(foreground, nullptr), &gui) &&
+            gui.hwndFocus != nullptr) {
+            wchar_t name[64] = {};
+            ::GetClassNameW(gui.hwndFocus, name, 64);
+            focus = name;
+        }
+        return Print(TextOf(foreground) + L"\n" + focus);
+    }
     std::fputs(
         "usage: zo_probe text CLASS | settext CLASS TEXT | strip | item CAPTION ID | check CAPTION ID | "
-        "exists CAPTION\n",
+        "exists CAPTION | foreground\n",
         stderr);
     return 2;
 }
