@@ -477,6 +477,8 @@ TEST_F(TerminalFrontEndTest, EscapeStopsAPlayback) {
     TerminalSession session("", "", PrepareFanOut);
     ASSERT_TRUE(Ready(session));
     session.Type("fan ");
+    // Once it plays: an Escape during the erase before it would be dropped with the playback's start.
+    ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
     session.Keys({"Escape"});
     EXPECT_TRUE(session.WaitFor("Error: playback stopped"));
     EXPECT_EQ(session.Screen().find("after 1000000 keys"), std::string::npos) << session.Screen();
