@@ -16,7 +16,8 @@ struct Chrome {
     std::string statusDetail;  // what the program knows besides (which command, which file and line)
     bool failed = false;       // the last result stands as failed
     bool asleep = false;
-    bool paused = false;  // another program holds the keyboard: nothing is expanded, played or recorded
+    bool paused = false;     // another program holds the keyboard: nothing is expanded, played or recorded
+    bool fullSpeed = false;  // DELAY below 0: the program's keys go with no pause between them
     std::string definitionName;        // menu name of the current definition entry ("CPP")
     std::string definitionFile;        // its file ("cpp.kdf")
     std::string playKey;               // the play hotkey as stored ("[F11]")
