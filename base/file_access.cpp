@@ -11,6 +11,9 @@ namespace zo::files {
 namespace fs = std::filesystem;
 namespace {
 
+// Between a replaced file's name and the writer's process id in its temporary file's name.
+constexpr const char* kTempMark = ".zo-tmp-";
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -113,15 +116,66 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
     return names;
 }
 
-bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason) {
-    return os::ReplaceWholeFile(Resolve(path), bytes, privateFile, reason);
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason,
+                  Link link) {
+    return os::ReplaceWholeFile(Resolve(path), bytes, privateFile, reason, link == Link::kFollow);
+}
+
+std::string TempNameFor(const std::string& path) {
+    return path + kTempMark + std::to_string(os::ProcessId());
+}
+
+std::vector<std::string> RemoveStaleTemps(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    const std::string dir = Resolve(folder.empty() ? std::string(".") : folder);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || mark == 0) continue;
+        const std::string digits = name.substr(mark + std::string_view(kTempMark).size());
+        if (digits.empty() || digits.size() > 10 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::error_code typeError;
+        const fs::file_status status = it->symlink_status(typeError);
+        if (typeError || (!fs::is_regular_file(status) && !fs::is_symlink(status))) continue;
+        const unsigned long pid = std::stoul(digits);
+        if (pid != os::ProcessId() && os::ProcessRuns(pid)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+std::string TooLargeReason(std::uint64_t size, std::uint64_t limit) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit >> 20) +
+           " MB a file may hold";
 }
 
 bool InputFile::Open(const std::string& path) {
     Close();
     why_.clear();
+    tooLarge_ = false;
     file_ = os::OpenRegularForReading(Resolve(path), why_);
     return file_ != nullptr;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
+    if (!Open(path)) return false;
+    const std::optional<std::uint64_t> size = os::SizeOf(file_);
+    if (size && *size <= maxBytes) return true;
+    why_ = size ? TooLargeReason(*size, maxBytes) : "its size cannot be told";
+    tooLarge_ = size.has_value();
+    Close();
+    return false;
+}
+
+bool InputFile::Rewind() {
+    if (file_ == nullptr) return false;
+    std::clearerr(file_);
+    return std::fseek(file_, 0, SEEK_SET) == 0;
 }
 
 bool InputFile::Failed() const {

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux)
 # The desktop package and its test: dependencies found by dpkg-shlibdeps, the package
 # checked by lintian, run as an ordinary user under Xvfb into xterm.
-packages+=(dpkg-dev lintian desktop-file-utils util-linux xvfb xterm xdotool)
+packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xterm xdotool)
 # The Debian package as a distribution builds it (debian/, dpkg-buildpackage with debhelper), its icons
 # rendered from the drawing (rsvg-convert), and its checks: hardening-check (devscripts) and appstreamcli.
 packages+=(debhelper pkgconf librsvg2-bin devscripts appstream)

@@ -64,11 +64,19 @@ std::string MessageLines(const Chrome& chrome) {
 }
 
 std::string CaptionOf(const std::string& caption, const Chrome& chrome) {
-    return chrome.asleep ? caption + " (" + kAsleepMark + ")" : caption;
+    const std::string mark = StateMark(chrome);
+    return mark.empty() ? caption : caption + " (" + mark + ")";
+}
+
+std::string StateMark(const Chrome& chrome) {
+    std::string mark = chrome.asleep ? kAsleepMark : "";
+    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kHandsOffNotice;
+    return mark;
 }
 
 std::string TooltipText(const Chrome& chrome) {
-    std::string text = chrome.asleep ? std::string("ZO Keys (") + kAsleepMark + ")" : "ZO Keys";
+    const std::string mark = StateMark(chrome);
+    std::string text = mark.empty() ? "ZO Keys" : "ZO Keys (" + mark + ")";
     if (!chrome.definitionName.empty() || !chrome.definitionFile.empty()) {
         text += "\nDefinitions: " + chrome.definitionName;
         if (!chrome.definitionFile.empty()) text += " (" + chrome.definitionFile + ")";

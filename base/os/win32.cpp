@@ -1,10 +1,12 @@
 // The file calls on Win32: the wide calls, with the program's UTF-8 paths turned into UTF-16 at the call.
 #include <windows.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cwctype>
 #include <system_error>
 
+#include "base/file_access.h"
 #include "base/os/os_calls.h"
 #include "base/os/wide_text.h"
 
@@ -90,10 +92,23 @@ std::string PathFromSettings(const std::string& stored) {
 }
 
 // A file's access on Windows is that of its folder: the user's profile keeps a private file private.
+unsigned long ProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+bool ProcessRuns(unsigned long pid) {
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return runs;
+}
+
 bool ReplaceWholeFile(const std::string& resolved, std::string_view bytes, bool /*privateFile*/,
-                      std::string* reason) {
+                      std::string* reason, bool /*followLink*/) {
     if (IsFolder(resolved)) return Failure(reason, kNotRegular);
-    const std::string temp = resolved + ".zo-tmp-" + std::to_string(::GetCurrentProcessId());
+    const std::string temp = TempNameFor(resolved);
     const std::wstring wideTemp = win32::SystemPath(temp);
     const HANDLE file = ::CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -127,6 +142,14 @@ std::FILE* OpenRegularForReading(const std::string& resolved, std::string& why) 
     std::FILE* file = resolved.empty() ? nullptr : ::_wfopen(win32::SystemPath(resolved).c_str(), L"rb");
     if (file == nullptr) why = SystemReason(resolved.empty() ? ERROR_FILE_NOT_FOUND : ::GetLastError());
     return file;
+}
+
+std::optional<std::uint64_t> SizeOf(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    LARGE_INTEGER size{};
+    if (handle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(handle, &size) || size.QuadPart < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::FILE* CreateRegularForWriting(const std::string& resolved, bool /*privateFile*/) {

@@ -17,7 +17,7 @@ file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host_headers/nlohmann
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB ZO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${tests}/*_test.cpp)
 list(FILTER ZO_WIN_TEST_SOURCES EXCLUDE REGEX
-  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error|file_safety|file_watch|scenario_full_disk|scenario_playback_limits)_test\\.cpp$")
+  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error|file_safety|file_watch|scenario_full_disk|scenario_playback_limits|scenario_file_trust)_test\\.cpp$")
 set(ZO_WIN_SCENARIO_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_SCENARIO_TESTS INCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
 set(ZO_WIN_UNIT_TESTS ${ZO_WIN_TEST_SOURCES})
