@@ -28,7 +28,7 @@ struct Chrome {
 
 inline constexpr const char* kAsleepMark = "asleep";
 // What the chrome says while another program holds the keyboard and the program keeps its hands off.
-inline constexpr const char* kHandsOffNotice = "paused: another program holds the keyboard";
+inline constexpr const char* kPausedMark = "paused: another program holds the keyboard";
 
 // The last part of a path (after its last "/" or "\").
 std::string FileNameOf(std::string_view path);

@@ -296,7 +296,7 @@ hands() {
 }
 
 # The five hotkeys stay the program's: the play hotkey F5 (notepad's "insert time and date") plays and
-# notepad never gets it; HOTKEYS_REACH_APPLICATION=1 lets it reach notepad as well.
+# notepad never gets it; HOTKEYS_TO_APPLICATIONS=1 lets it reach notepad as well.
 hotkeys() {
     start_desktop us
     make_program_folder
@@ -318,10 +318,10 @@ hotkeys() {
     with_held alt z
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
-    check "an INI without the switch stays without it" gone ini_has "HOTKEYS_REACH_APPLICATION=1"
-    printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nHOTKEYS_REACH_APPLICATION=1\r\n' \
+    check "an INI without the switch stays without it" gone ini_has "HOTKEYS_TO_APPLICATIONS=1"
+    printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nHOTKEYS_TO_APPLICATIONS=1\r\n' \
         >"$ZO_WORK/prog/_zo_keys.ini"
-    check "ZO_KEYS.EXE starts again, with HOTKEYS_REACH_APPLICATION=1" start_zo_keys
+    check "ZO_KEYS.EXE starts again, with HOTKEYS_TO_APPLICATIONS=1" start_zo_keys
     click_into "$notepad_window" 200 200
     clear_notepad
     xdotool key F5
