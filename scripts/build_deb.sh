@@ -20,6 +20,11 @@ if git -C "$source" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
 else
   (cd "$source" && tar --exclude=./build --exclude='./obj-*' -cf - .) | tar -xf - -C "$out/src"
 fi
+# The files of a checkout carry its times; ZO_DEB_SOURCE_TIME (a date for touch) stands for another
+# checkout's, so that a test can show that they do not reach the package.
+if [ -n "${ZO_DEB_SOURCE_TIME:-}" ]; then
+  find "$out/src" -exec touch --no-dereference --date="$ZO_DEB_SOURCE_TIME" {} +
+fi
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$jobs}"
