@@ -123,6 +123,17 @@ TEST_F(ConfigFile, ReadsEveryKey) {
     EXPECT_EQ(record->Current, 2);
 }
 
+TEST_F(ConfigFile, HotkeysToApplicationsIsReadAndLeftAsTheUserWroteIt) {
+    EXPECT_EQ(Loaded()->HotkeysToApplications, 0);
+    test::WriteFile(ini_, "[ZO_KEYS]\r\nHOTKEYS_TO_APPLICATIONS=1\r\n");
+    auto record = Loaded();
+    EXPECT_EQ(record->HotkeysToApplications, 1);
+    record.reset();
+    const std::string saved = ReadBytes(ini_);
+    EXPECT_NE(saved.find("HOTKEYS_TO_APPLICATIONS=1\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("HOTKEYS_TO_APPLICATIONS"), saved.rfind("HOTKEYS_TO_APPLICATIONS"));
+}
+
 TEST_F(ConfigFile, IntegersOutOfRangeOrNotNumbers) {
     const struct {
         std::string_view current, delay;
