@@ -320,7 +320,9 @@ hotkeys() {
     click_foot "$zo_window"
     with_held alt z
     xdotool key --delay 100 Down Down Down Down Down Return
+    sleep 0.5
     click_into "$notepad_window" 200 200
+    wait_until 5 notepad_has_keyboard
     clear_notepad
     xdotool key F5
     check "asleep, the program keeps no hotkey: F5 reaches notepad (its time and date)" \
