@@ -16,6 +16,7 @@ struct Chrome {
     std::string statusDetail;  // what the program knows besides (which command, which file and line)
     bool failed = false;       // the last result stands as failed
     bool asleep = false;
+    bool fullSpeed = false;            // DELAY below 0: the program's keys go with no pause between them
     std::string definitionName;        // menu name of the current definition entry ("CPP")
     std::string definitionFile;        // its file ("cpp.kdf")
     std::string playKey;               // the play hotkey as stored ("[F11]")

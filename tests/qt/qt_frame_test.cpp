@@ -22,7 +22,10 @@
 #include "platform/qt/client_strip.h"
 #include "platform/qt/frame_chrome.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/pace_items.h"
 #include "platform/qt/qt_desktop_ui.h"
+#include "resources/ids.h"
+#include "services/services.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/test_files.h"
 #include "ui/frame_window.h"
@@ -122,6 +125,35 @@ QAction* StartAtLoginIn(QMenu& menu) {
         if (action->text() == kStartAtLogin) return action;
     }
     return nullptr;
+}
+
+// The typing pace beside Start at login: the mark follows the chrome, a choice goes to the frame as its
+// command.
+TEST_F(QtFrameTest, PaceItemsShowThePaceAndSendTheChoice) {
+    FrameWidget& shown = Open();
+    ui::Chrome chrome = FirstRun();
+    chrome.fullSpeed = true;
+    frame_.SetChrome(chrome);
+    QMenu& menu = *shown.ContextMenu();
+    menu.popup(QPoint(0, 0));
+    QAction* full = fe_.Pace().FullSpeed();
+    QAction* perKey = fe_.Pace().PerKey();
+    ASSERT_TRUE(menu.actions().contains(full) && menu.actions().contains(perKey));
+    EXPECT_TRUE(full->isChecked());
+    EXPECT_FALSE(perKey->isChecked());
+    perKey->trigger();
+    services().messages.DispatchWaitingMessages();
+    EXPECT_EQ(client_.commands, std::vector<int>{cmd::kPacePerKey});
+    chrome.fullSpeed = false;
+    frame_.SetChrome(chrome);
+    menu.hide();
+    menu.popup(QPoint(0, 0));
+    EXPECT_FALSE(full->isChecked());
+    EXPECT_TRUE(perKey->isChecked());
+    full->trigger();
+    services().messages.DispatchWaitingMessages();
+    EXPECT_EQ(client_.commands, (std::vector<int>{cmd::kPacePerKey, cmd::kPaceFullSpeed}));
+    menu.hide();
 }
 
 TEST_F(QtFrameTest, StartAtLoginWritesTheEntryAndShowsWhatTheFileSays) {

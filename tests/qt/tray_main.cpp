@@ -18,6 +18,7 @@
 
 #include "platform/qt/autostart_item.h"
 #include "platform/qt/frame_widget.h"
+#include "platform/qt/pace_items.h"
 #include "platform/qt/qt_desktop_ui.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/tray_icon.h"
@@ -115,9 +116,12 @@ void TrayScript::Build() {
             QStringList items;
             for (QAction* a : menu->actions())
                 items.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
-            Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help", "-", zo::qt::kStartAtLogin}),
-                  "the tray's menu is the frame's menu and Start at login");
-            Check(menu->actions().back()->isCheckable(), "Start at login can be checked");
+            Check(items == QStringList({"&ZO", "&Macro", "&Keys", "&Help", "-", zo::qt::kStartAtLogin, "-",
+                                        zo::qt::kPaceFullSpeed, zo::qt::kPacePerKey}),
+                  "the tray's menu is the frame's menu, Start at login and the typing pace");
+            Check(menu->actions()[5]->isCheckable(), "Start at login can be checked");
+            Check(menu->actions().back()->isChecked() != menu->actions()[7]->isChecked(),
+                  "one pace is checked");
             menu->popup(Tray()->geometry().bottomLeft());
         });
     script_.Add(
