@@ -22,6 +22,40 @@ bool IsReserved(char c) {
     return std::string_view(" \t\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos;
 }
 
+// One argument of the Exec value before the key file's own escaping: quoted where the rules want it,
+// '%' doubled. Empty when it holds a control character.
+std::string ExecArgument(const std::string& argument) {
+    bool quote = false;
+    std::string inner;
+    for (char c : argument) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
+        if (IsReserved(c)) quote = true;
+        // Inside quotes these four take a backslash; '%' is doubled wherever it stands.
+        if (c == '"' || c == '`' || c == '$' || c == '\\') inner += '\\';
+        if (c == '%') inner += '%';
+        inner += c;
+    }
+    return quote ? "\"" + inner + "\"" : inner;
+}
+
+// A desktop entry is UTF-8 text: a path in another encoding cannot stand in it.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80           ? 1
+                                   : (c >> 5) == 0x6  ? 2
+                                   : (c >> 4) == 0xE  ? 3
+                                   : (c >> 3) == 0x1E ? 4
+                                                      : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::string ThisProgram() {
     const fs::path self = program::ThisProgramFile();
     if (self.empty()) return {};
@@ -71,17 +105,16 @@ std::string LegacyEntryPath(const std::string& configHome) {
 }
 
 std::string ExecValue(const std::string& program) {
-    bool quote = false;
-    std::string inner;
-    for (char c : program) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
-        if (IsReserved(c)) quote = true;
-        // Inside quotes these four take a backslash; '%' is doubled wherever it stands.
-        if (c == '"' || c == '`' || c == '$' || c == '\\') inner += '\\';
-        if (c == '%') inner += '%';
-        inner += c;
+    if (!IsUtf8(program)) return {};
+    std::string value;
+    if (program.find('%') == std::string::npos) {
+        value = ExecArgument(program);
+    } else {
+        // Launchers look for the program under its name with "%%" not yet undone and refuse the entry:
+        // the shell, found under its plain name, starts it with the '%' undone.
+        value = "/bin/sh -c " + ExecArgument("exec \"$0\"") + " " + ExecArgument(program);
     }
-    std::string value = quote ? "\"" + inner + "\"" : inner;
+    if (value.empty()) return {};
     // The Exec value is itself a string of the key file, whose own escape is the backslash.
     std::string escaped;
     for (char c : value) {

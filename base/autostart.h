@@ -11,8 +11,9 @@ namespace zo::autostart {
 std::string EntryPath(const std::string& configHome);
 std::string LegacyEntryPath(const std::string& configHome);
 
-// The Exec value that starts program with no arguments, quoted and escaped as desktop entries want it.
-// Empty when the path holds a control character, which no entry can carry.
+// The Exec value that starts program with no arguments, quoted and escaped as desktop entries want it; a
+// path with '%' is started through /bin/sh, since launchers refuse an entry whose program name holds one.
+// Empty when the path holds a control character or is no UTF-8, which no entry can carry.
 std::string ExecValue(const std::string& program);
 
 // The whole desktop entry that starts program; empty when ExecValue refuses the path.

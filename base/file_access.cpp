@@ -11,6 +11,9 @@ namespace zo::files {
 namespace fs = std::filesystem;
 namespace {
 
+// Between a replaced file's name and the writer's process id in its temporary file's name.
+constexpr const char* kTempMark = ".zo-tmp-";
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -40,7 +43,7 @@ std::string FindCaseBlind(const fs::path& folder, const std::string& wanted) {
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        names.push_back(it->path().filename().string());
+        names.push_back(os::FsString(it->path().filename()));
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -57,40 +60,55 @@ bool IsFullPath(std::string_view name) {
 
 std::string Resolve(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || fs::exists(path, ec)) return path;
+    if (path.empty() || fs::exists(os::FsPath(path), ec)) return path;
     fs::path resolved;
     bool first = true;
-    for (const fs::path& part : fs::path(path)) {
-        const std::string name = part.string();
+    for (const fs::path& part : os::FsPath(path)) {
+        const std::string name = os::FsString(part);
         fs::path candidate = first ? part : resolved / part;
         if (name != "/" && name != "." && name != ".." && !name.empty() && !fs::exists(candidate, ec)) {
             const std::string found = FindCaseBlind(first ? fs::path() : resolved, name);
-            if (!found.empty()) candidate = first ? fs::path(found) : resolved / found;
+            if (!found.empty()) candidate = first ? os::FsPath(found) : resolved / os::FsPath(found);
         }
         resolved = candidate;
         first = false;
     }
-    return resolved.string();
+    return os::FsString(resolved);
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(Resolve(path), ec);
+    return fs::exists(os::FsPath(Resolve(path)), ec);
 }
 
 bool IsDirectory(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(Resolve(path), ec);
+    return fs::is_directory(os::FsPath(Resolve(path)), ec);
+}
+
+std::string PathForSettingsFile(const std::string& path) {
+    return os::PathForSettings(path);
+}
+
+std::string PathFromSettingsFile(const std::string& stored) {
+    return os::PathFromSettings(stored);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(os::FsPath(Resolve(path)), ec);
+    if (ec || !fs::is_regular_file(status)) return false;
+    return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code ec;
     const std::string dir = Resolve(folder.empty() ? std::string(".") : folder);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(os::FsPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = os::FsString(it->path().filename());
         if (!name.empty() && name[0] == '.') continue;  // hidden files are not listed
         if (MatchesPattern(name, pattern)) names.push_back(name);
     }
@@ -98,15 +116,66 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
     return names;
 }
 
-bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason) {
-    return os::ReplaceWholeFile(Resolve(path), bytes, privateFile, reason);
+bool ReplaceWhole(const std::string& path, std::string_view bytes, bool privateFile, std::string* reason,
+                  Link link) {
+    return os::ReplaceWholeFile(Resolve(path), bytes, privateFile, reason, link == Link::kFollow);
+}
+
+std::string TempNameFor(const std::string& path) {
+    return path + kTempMark + std::to_string(os::ProcessId());
+}
+
+std::vector<std::string> RemoveStaleTemps(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    const std::string dir = Resolve(folder.empty() ? std::string(".") : folder);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos || mark == 0) continue;
+        const std::string digits = name.substr(mark + std::string_view(kTempMark).size());
+        if (digits.empty() || digits.size() > 10 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::error_code typeError;
+        const fs::file_status status = it->symlink_status(typeError);
+        if (typeError || (!fs::is_regular_file(status) && !fs::is_symlink(status))) continue;
+        const unsigned long pid = std::stoul(digits);
+        if (pid != os::ProcessId() && os::ProcessRuns(pid)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
+std::string TooLargeReason(std::uint64_t size, std::uint64_t limit) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit >> 20) +
+           " MB a file may hold";
 }
 
 bool InputFile::Open(const std::string& path) {
     Close();
     why_.clear();
+    tooLarge_ = false;
     file_ = os::OpenRegularForReading(Resolve(path), why_);
     return file_ != nullptr;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxBytes) {
+    if (!Open(path)) return false;
+    const std::optional<std::uint64_t> size = os::SizeOf(file_);
+    if (size && *size <= maxBytes) return true;
+    why_ = size ? TooLargeReason(*size, maxBytes) : "its size cannot be told";
+    tooLarge_ = size.has_value();
+    Close();
+    return false;
+}
+
+bool InputFile::Rewind() {
+    if (file_ == nullptr) return false;
+    std::clearerr(file_);
+    return std::fseek(file_, 0, SEEK_SET) == 0;
 }
 
 bool InputFile::Failed() const {

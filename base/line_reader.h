@@ -27,8 +27,10 @@ class LineReader {
         kCarriageReturn,  // carriage returns where the file has any, else line feeds (macro files)
         kAny,             // CR, LF and CR LF alike (definition files)
     };
-    // Reads the whole file at once (a read error ends it as the end of the file would); the file may be
-    // closed afterwards.
+    // kDetect reads the whole file at once (UTF-8 is told from all of it); the file may be closed
+    // afterwards. kWindows1252 reads the file as its lines are taken, a piece at a time, so that a long
+    // file never stands whole in memory; the file must stay open while lines are taken. A read error
+    // ends the file either way.
     explicit LineReader(InputFile& file, Encoding encoding = Encoding::kWindows1252,
                         LineEnds ends = LineEnds::kCarriageReturn);
     // The next line, without its end; false at the end of the file.
@@ -43,6 +45,12 @@ class LineReader {
     const std::vector<text::Unmapped>& Unmapped() const { return unmapped_; }
 
   private:
+    // Appends the next piece of the file to bytes_; false at its end.
+    bool ReadPiece();
+    // While the bytes are read as lines are taken: drops what was taken and reads the next piece.
+    bool Refill();
+
+    InputFile* file_ = nullptr;  // while there is more of the file to read
     std::string bytes_;
     std::size_t at_ = 0;
     std::size_t lineNumber_ = 0;

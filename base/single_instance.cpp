@@ -44,6 +44,19 @@ std::string RuntimeFolder() {
     return "/tmp/zo-keys-" + std::to_string(::getuid()) + "/";
 }
 
+std::string FallbackRuntimeFolder() {
+    std::string cache;
+    if (const char* home = std::getenv("XDG_CACHE_HOME"); home != nullptr && home[0] == '/') {
+        cache = home;
+    } else if (const char* user = std::getenv("HOME"); user != nullptr && user[0] == '/') {
+        cache = std::string(user) + "/.cache";
+    } else {
+        return {};
+    }
+    if (cache.back() == '/') cache.pop_back();
+    return cache + "/zo-keys-run/";
+}
+
 std::string SessionName(const char* display) {
     if (display == nullptr || *display == '\0') return "display-none";
     std::string name = display;
@@ -59,19 +72,22 @@ std::string SessionName(const char* display) {
     return "display-" + name;
 }
 
-SingleInstance::SingleInstance(std::string folder, std::string session)
-    : folder_(std::move(folder)), session_(std::move(session)) {
+SingleInstance::SingleInstance(std::string folder, std::string session, std::string fallback)
+    : folder_(std::move(folder)), session_(std::move(session)), fallback_(std::move(fallback)) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+    if (!fallback_.empty() && fallback_.back() != '/') fallback_ += '/';
 }
 
 SingleInstance SingleInstance::ForThisSession() {
-    return SingleInstance(RuntimeFolder(), SessionName(std::getenv("DISPLAY")));
+    return SingleInstance(RuntimeFolder(), SessionName(std::getenv("DISPLAY")), FallbackRuntimeFolder());
 }
 
 SingleInstance::SingleInstance(SingleInstance&& other) noexcept
     : folder_(std::move(other.folder_)),
       session_(std::move(other.session_)),
+      fallback_(std::move(other.fallback_)),
       error_(std::move(other.error_)),
+      notice_(std::move(other.notice_)),
       lock_(std::exchange(other.lock_, -1)),
       listener_(std::exchange(other.listener_, -1)) {}
 
@@ -100,7 +116,20 @@ bool SingleInstance::PrepareFolder() {
 
 bool SingleInstance::AnotherInstanceRunning() {
     if (lock_ >= 0) return false;
-    if (!PrepareFolder()) return false;
+    if (!PrepareFolder()) {
+        if (fallback_.empty() || fallback_ == folder_) return false;
+        // Refused, not used blindly: the user's own folder in the home takes the lock and the socket.
+        const std::string refused = error_;
+        error_.clear();
+        const std::string parent = fallback_.substr(0, fallback_.size() - 1);
+        ::mkdir(parent.substr(0, parent.rfind('/')).c_str(), 0700);  // the cache folder, when missing
+        folder_ = fallback_;
+        if (!PrepareFolder()) {
+            error_ = refused + "; " + error_;
+            return false;
+        }
+        notice_ = refused + ": the show socket is in " + folder_ + " instead";
+    }
     const std::string lockPath = folder_ + session_ + ".lock";
     const std::string socketPath = folder_ + session_ + ".sock";
     sockaddr_un address{};

@@ -53,9 +53,29 @@ foreach(folder IN ITEMS services resources keys settings definitions macro engin
   add_subdirectory(${folder})
 endforeach()
 
-add_executable(zo_keys_exe WIN32 apps/zo_keys/main_win32.cpp platform/win32_ui/zo_keys.rc)
+# The version information of both programs and the manifest of the EXE (per-monitor DPI awareness,
+# common controls 6, run as the user who starts it), from the project's version.
+set(ZO_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+string(REPLACE "." "," ZO_VERSION_COMMAS ${ZO_VERSION_QUAD})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/zo_keys.manifest ${CMAKE_BINARY_DIR}/zo_keys.manifest @ONLY)
+function(zo_version_resource out file type description manifest)
+  set(ZO_FILE_NAME ${file})
+  set(ZO_FILE_TYPE ${type})
+  set(ZO_DESCRIPTION ${description})
+  set(ZO_MANIFEST ${CMAKE_BINARY_DIR}/zo_keys.manifest)
+  set(ZO_WITH_MANIFEST ${manifest})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${out} @ONLY)
+endfunction()
+zo_version_resource(${CMAKE_BINARY_DIR}/zo_keys_version.rc ZO_KEYS.EXE VFT_APP "ZO Keys: abbreviations and keyboard macros" 1)
+zo_version_resource(${CMAKE_BINARY_DIR}/zo_hook_version.rc ZO_HOOK.DLL VFT_DLL "ZO Keys keyboard filter" 0)
+target_sources(zo_hook_dll PRIVATE ${CMAKE_BINARY_DIR}/zo_hook_version.rc)
+# Release programs go out stripped: the symbols are of no use to a user.
+target_link_options(zo_hook_dll PRIVATE $<$<CONFIG:Release>:-s>)
+
+add_executable(zo_keys_exe WIN32 apps/zo_keys/main_win32.cpp apps/zo_keys/program_folder_win32.cpp
+  platform/win32_ui/zo_keys.rc ${CMAKE_BINARY_DIR}/zo_keys_version.rc)
 set_target_properties(zo_keys_exe PROPERTIES OUTPUT_NAME ZO_KEYS SUFFIX ".EXE" ZO_REAL_HOOK ON)
-target_link_options(zo_keys_exe PRIVATE -municode)
+target_link_options(zo_keys_exe PRIVATE -municode $<$<CONFIG:Release>:-s>)
 add_dependencies(zo_keys_exe zo_hook_implib)
 target_link_libraries(zo_keys_exe PRIVATE zo_platform_win32_ui zo_platform_win32 zo_shell)
 
@@ -69,3 +89,36 @@ install(TARGETS zo_hook_dll RUNTIME DESTINATION . LIBRARY DESTINATION .)
 install(DIRECTORY data/ DESTINATION .)
 
 add_subdirectory(tests/win32)
+
+# The installer (NSIS, Debian package nsis) and the zip for portable use, beside bin/: built with the
+# programs when makensis is there.
+set(ZO_INSTALLER ${CMAKE_BINARY_DIR}/ZO_Keys-${PROJECT_VERSION}-setup.exe)
+set(ZO_ZIP ${CMAKE_BINARY_DIR}/ZO_Keys-${PROJECT_VERSION}.zip)
+set(ZO_BIN ${CMAKE_BINARY_DIR}/bin)
+set(ZO_DATA ${PROJECT_SOURCE_DIR}/data)
+set(ZO_ICON ${PROJECT_SOURCE_DIR}/platform/win32_ui/icons/ZO.ico)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in ${CMAKE_BINARY_DIR}/installer.nsi @ONLY)
+find_program(ZO_MAKENSIS makensis)
+if(ZO_MAKENSIS)
+  add_custom_command(OUTPUT ${ZO_INSTALLER}
+    COMMAND ${ZO_MAKENSIS} -V2 -NOCD ${CMAKE_BINARY_DIR}/installer.nsi
+    DEPENDS ${CMAKE_BINARY_DIR}/installer.nsi zo_keys_exe zo_hook_dll ${ZO_DATA}/zo_keys.md
+    COMMENT "The installer ZO_Keys-${PROJECT_VERSION}-setup.exe")
+  add_custom_target(zo_installer ALL DEPENDS ${ZO_INSTALLER})
+else()
+  message(STATUS "makensis not found (package nsis): no installer")
+endif()
+# The zip: the program folder as the portable copy has it (programs, manual, DEF and MACRO beside them).
+set(ZO_ZIP_DIR ${CMAKE_BINARY_DIR}/zip_folder/ZO_Keys)
+add_custom_command(OUTPUT ${ZO_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip_folder
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZO_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zo_keys_exe> $<TARGET_FILE:zo_hook_dll> ${ZO_DATA}/zo_keys.md
+          ${ZO_ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZO_DATA}/DEF ${ZO_ZIP_DIR}/DEF
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZO_DATA}/MACRO ${ZO_ZIP_DIR}/MACRO
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip_folder ${CMAKE_COMMAND} -E tar cf ${ZO_ZIP}
+          --format=zip ZO_Keys
+  DEPENDS zo_keys_exe zo_hook_dll ${ZO_DATA}/zo_keys.md
+  COMMENT "The zip ZO_Keys-${PROJECT_VERSION}.zip")
+add_custom_target(zo_zip ALL DEPENDS ${ZO_ZIP})

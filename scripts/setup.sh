@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang-format libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux)
 # The desktop package and its test: dependencies found by dpkg-shlibdeps, the package
 # checked by lintian, run as an ordinary user under Xvfb into xterm.
-packages+=(dpkg-dev lintian desktop-file-utils util-linux xvfb xterm xdotool)
+packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xterm xdotool)
 # The Debian package as a distribution builds it (debian/, dpkg-buildpackage with debhelper), its icons
 # rendered from the drawing (rsvg-convert), and its checks: hardening-check (devscripts) and appstreamcli.
 packages+=(debhelper pkgconf librsvg2-bin devscripts appstream)
@@ -26,6 +26,8 @@ packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine 
 packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-static xz-utils cpio)
 # The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
 packages+=(seatd sway foot udev qt6-wayland)
+# The Windows installer (makensis) and the zip's check.
+packages+=(nsis unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

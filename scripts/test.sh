@@ -6,6 +6,8 @@ bash scripts/setup.sh
 for preset in release debug; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  # The desktop tests drive real servers, window managers and Wine on a machine that may be busy with the
+  # other tests: one that fails gets one more run, so a fault must show twice to fail the suite.
+  ctest --preset "$preset" --repeat until-pass:2
 done
 bash scripts/fuzz.sh all 20

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/file_access.h"
 #include "settings/config.h"
@@ -119,6 +121,53 @@ TEST(FileSafety, SavedSettingsGoToTheTargetOfASymlinkedIniAndTheLinkStays) {
     EXPECT_NE(saved.find("DELAY=25\r\n"), std::string::npos);
     EXPECT_NE(saved.find("; mine\r\n"), std::string::npos);
     EXPECT_TRUE(NoTemporaryFileIn(folder + "real"));
+}
+
+// Where the program writes its own files (macros, samples, the autostart entry) a link planted in the
+// file's place is replaced by a regular file; what it led to stays as it was.
+TEST(FileSafety, ALinkInThePlaceOfAFileWrittenIsReplacedNotFollowed) {
+    const std::string folder = FreshFolder();
+    const std::string outside = FreshFolder() + "target";
+    WriteFile(outside, "theirs");
+    fs::create_symlink(outside, folder + "saved.KMA");
+    fs::create_symlink(outside, folder + "scratch.KMA");
+    fs::create_symlink(folder + "nowhere", folder + "dangling.KMA");
+
+    ASSERT_TRUE(files::ReplaceWhole(folder + "saved.KMA", "saved", true));
+    files::OutputFile out;
+    ASSERT_TRUE(out.Create(folder + "scratch.KMA", true));
+    ASSERT_TRUE(out.Write("recorded"));
+    out.Close();
+    ASSERT_TRUE(files::ReplaceWhole(folder + "dangling.KMA", "sample"));
+
+    EXPECT_EQ(ReadBytes(outside), "theirs");
+    EXPECT_FALSE(fs::exists(folder + "nowhere"));
+    for (const auto& [name, bytes] : {std::pair{"saved.KMA", "saved"}, std::pair{"scratch.KMA", "recorded"},
+                                      std::pair{"dangling.KMA", "sample"}}) {
+        EXPECT_FALSE(fs::is_symlink(folder + name)) << name;
+        EXPECT_EQ(ReadBytes(folder + name), bytes) << name;
+    }
+    EXPECT_EQ(ModeOf(folder + "saved.KMA"), 0600u);
+    EXPECT_TRUE(NoTemporaryFileIn(folder));
+}
+
+TEST(FileSafety, OnlyTempFilesOfTheProgramsPatternWhoseWriterIsGoneAreRemoved) {
+    const std::string folder = FreshFolder();
+    const std::string parent = std::to_string(::getppid());
+    for (const char* name : {"a.ini.zo-tmp-999999999", "b.KMA.zo-tmp-2147483646", "mine.zo-tmp-", "keep.txt",
+                             ".zo-tmp-999999999", "c.zo-tmp-12x"}) {
+        WriteFile(folder + name, "");
+    }
+    WriteFile(folder + "d.ini.zo-tmp-" + parent, "");
+    WriteFile(files::TempNameFor(folder + "e.ini"), "");  // this process writes none at a start
+    EXPECT_EQ(files::RemoveStaleTemps(folder),
+              (std::vector<std::string>{"a.ini.zo-tmp-999999999", "b.KMA.zo-tmp-2147483646",
+                                        fs::path(files::TempNameFor("e.ini")).string()}));
+    EXPECT_TRUE(fs::exists(folder + "d.ini.zo-tmp-" + parent)) << "its writer may still be writing";
+    EXPECT_TRUE(fs::exists(folder + "keep.txt"));
+    EXPECT_TRUE(fs::exists(folder + "mine.zo-tmp-"));
+    EXPECT_TRUE(fs::exists(folder + "c.zo-tmp-12x"));
+    EXPECT_TRUE(files::RemoveStaleTemps(folder + "missing").empty());
 }
 
 TEST(FileSafety, AFifoIsNeverOpenedAndSavingOverItIsRefused) {

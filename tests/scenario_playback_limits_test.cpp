@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "base/file_access.h"
 #include "macro/player.h"
 #include "tests/support/scenario.h"
 
@@ -118,6 +120,33 @@ TEST(PlaybackLimits, AFifoAsScratchFileIsARecordingOpenError) {
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.State(0)["lastStatus"], "macro open file error when recording");
     EXPECT_FALSE(run.State(0)["recording"]);
+}
+
+// Files are refused above 16 MB, with their size in the report: a huge file (a sparse one costs nothing to
+// make) would otherwise be read into memory or played for hours.
+TEST(PlaybackLimits, DefinitionAndMacroFilesAboveTheLimitAreRefusedWithTheirSize) {
+    constexpr std::uintmax_t kHundredMb = 100u << 20;
+    const ScenarioRun run =
+        RunScript("type inc \nprint\ntype $$big \nprint\ntype $$edge \nprint\n",
+                  {.files = {}, .prepare = [](const std::string& folder) {
+                       std::filesystem::resize_file(folder + "DEF/cpp.kdf", kHundredMb);
+                       WriteFile(folder + "MACRO/big.KMA", "");
+                       std::filesystem::resize_file(folder + "MACRO/big.KMA", kHundredMb);
+                       WriteFile(folder + "MACRO/edge.KMA", "");
+                       std::filesystem::resize_file(folder + "MACRO/edge.KMA", files::kMaxReadBytes);
+                   }});
+    ASSERT_EQ(run.exitStatus, 0);
+    const auto boxes = run.All("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["caption"], "FILE ERROR");
+    EXPECT_EQ(boxes[0]["text"],
+              run.folder + "DEF/cpp.kdf\nit holds 104857600 bytes, more than the 16 MB a file may hold");
+    EXPECT_EQ(run.State(0)["editor"], "inc ");
+    EXPECT_EQ(run.State(1)["lastStatus"],
+              "play macro open file error <" + run.folder +
+                  "MACRO/big.KMA>: it holds 104857600 bytes, more than the 16 MB a "
+                  "file may hold");
+    EXPECT_EQ(run.State(2)["lastStatus"], "play macro OK") << "a file of exactly the limit plays";
 }
 
 }  // namespace

@@ -123,6 +123,17 @@ TEST_F(ConfigFile, ReadsEveryKey) {
     EXPECT_EQ(record->Current, 2);
 }
 
+TEST_F(ConfigFile, HotkeysReachApplicationIsReadAndLeftAsTheUserWroteIt) {
+    EXPECT_FALSE(Loaded()->HotkeysReachApplication);
+    test::WriteFile(ini_, "[ZO_KEYS]\r\nHOTKEYS_REACH_APPLICATION=1\r\n");
+    auto record = Loaded();
+    EXPECT_TRUE(record->HotkeysReachApplication);
+    record.reset();
+    const std::string saved = ReadBytes(ini_);
+    EXPECT_NE(saved.find("HOTKEYS_REACH_APPLICATION=1\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("HOTKEYS_REACH_APPLICATION"), saved.rfind("HOTKEYS_REACH_APPLICATION"));
+}
+
 TEST_F(ConfigFile, IntegersOutOfRangeOrNotNumbers) {
     const struct {
         std::string_view current, delay;

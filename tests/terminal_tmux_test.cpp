@@ -158,8 +158,8 @@ class TerminalSession {
 
     // Polls the screen until check holds; false (and the last screen in the failure) when time runs out.
     bool WaitUntil(const std::function<bool(const std::string&)>& check, const std::string& what,
-                   bool escapes = false) const {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+                   bool escapes = false, std::chrono::seconds patience = kPatience) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         std::string screen;
         while (std::chrono::steady_clock::now() < deadline) {
             screen = Screen(escapes);
@@ -453,6 +453,38 @@ TEST_F(TerminalFrontEndTest, RunawayExpansionEndsOnCtrlQ) {
     ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
     CloseCleanly(session);
     EXPECT_NE(ReadBytes(session.Folder() / "_zo_keys.ini").find("[ZO_KEYS]"), std::string::npos);
+}
+
+// An expansion that names another one forty times, which names itself forty times: the playback meets the
+// key limit and ends by itself in seconds, the editor's line a million characters long by then.
+void PrepareFanOut(const fs::path& folder) {
+    std::string f;
+    for (int i = 0; i < 40; ++i) f += "[$f]";
+    std::ofstream(folder / "DEF" / "cpp.kdf", std::ios::binary) << "fan=[$f]\r\nf=" << f << "x\r\n";
+}
+
+TEST_F(TerminalFrontEndTest, FanOutRunawayEndsByItselfAtTheKeyLimit) {
+    TerminalSession session("", "", PrepareFanOut);
+    ASSERT_TRUE(Ready(session));
+    session.Type("fan ");
+    EXPECT_TRUE(session.WaitUntil(
+        [](const std::string& s) {
+            return s.find("playback stopped after 1000000 keys") != std::string::npos;
+        },
+        "the key limit's stop", false, std::chrono::seconds(30)));
+    CloseCleanly(session);
+}
+
+TEST_F(TerminalFrontEndTest, EscapeStopsAPlayback) {
+    TerminalSession session("", "", PrepareFanOut);
+    ASSERT_TRUE(Ready(session));
+    session.Type("fan ");
+    // Once it plays: an Escape during the erase before it would be dropped with the playback's start.
+    ASSERT_TRUE(session.WaitFor("xxxxxxxxxxxxxxxxxxxx"));
+    session.Keys({"Escape"});
+    EXPECT_TRUE(session.WaitFor("Error: playback stopped"));
+    EXPECT_EQ(session.Screen().find("after 1000000 keys"), std::string::npos) << session.Screen();
+    CloseCleanly(session);
 }
 
 TEST_F(TerminalFrontEndTest, SettingsThatCannotBeSavedAreShownThenWrittenToTheTerminal) {

@@ -652,3 +652,52 @@ TEST(TerminalDialogView, PathStaticKeepsTheEndOfALongPath) {
 
 }  // namespace
 }  // namespace zo::term
+
+namespace zo::term {
+namespace {
+
+// The editor line as the screen showed it before: the whole line expanded, tabs to the next stop of four.
+std::u32string WholeLineCells(const std::string& line, int byteColumn, int& cellOfByte) {
+    std::u32string out;
+    cellOfByte = -1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (static_cast<int>(i) == byteColumn) cellOfByte = static_cast<int>(out.size());
+        if (line[i] == '\t') {
+            do {
+                out += U' ';
+            } while (out.size() % 4 != 0);
+        } else {
+            out += FromCp1252(line.substr(i, 1));
+        }
+    }
+    if (cellOfByte < 0) cellOfByte = static_cast<int>(out.size());
+    return out;
+}
+
+TEST(TerminalEditorLine, OnlyTheCellsShownAreBuiltAndTheyAreThoseOfTheWholeLine) {
+    for (const std::string line : {"", "abc", "\tx", "a\tb\tc", "ab\t\t\tcd", "abcd\te\xE9\x80\t", "\t\t"}) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        for (int byte = -1; byte <= static_cast<int>(line.size()) + 1; ++byte) {
+            int expected = 0;
+            WholeLineCells(line, byte, expected);
+            EXPECT_EQ(CellOfByte(line, byte), expected) << "byte " << byte;
+        }
+        int ignored = 0;
+        const std::u32string whole = WholeLineCells(line, -1, ignored);
+        for (int first = 0; first <= static_cast<int>(whole.size()) + 2; ++first) {
+            for (int width = 1; width <= 7; ++width) {
+                const std::u32string expected =
+                    static_cast<std::size_t>(first) < whole.size() ? whole.substr(first, width) : U"";
+                EXPECT_EQ(VisibleCells(line, first, width), expected)
+                    << "first " << first << " width " << width;
+            }
+        }
+    }
+    // A runaway's line: the caret at its end, its last cells shown.
+    const std::string runaway(1000000, 'x');
+    EXPECT_EQ(CellOfByte(runaway, 1000000), 1000000);
+    EXPECT_EQ(VisibleCells(runaway + "yz", 999998, 118), U"xxyz");
+}
+
+}  // namespace
+}  // namespace zo::term

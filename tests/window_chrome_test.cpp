@@ -41,6 +41,35 @@ TEST(WindowChrome, TooltipSaysOneFactALine) {
               "Error: [] command unknown ([NOPE] in the expansion of bad)\nPATH=/gone/ does not exist");
 }
 
+// The lines every frame shows under its strip (the Qt and Win32 frames draw these).
+TEST(WindowChrome, FrameLinesUnderTheStrip) {
+    Chrome chrome;
+    chrome.definitionName = "CPP";
+    chrome.definitionFile = "cpp.kdf";
+    chrome.playKey = "[SHIFT][F5]";
+    chrome.playMacro = "C:\\ZO\\MACRO\\greet.KMA";
+    chrome.status = "Everything OK";
+    EXPECT_EQ(DefinitionLine(chrome), "DEF CPP (cpp.kdf)");
+    EXPECT_EQ(PlayLine(chrome), "SHIFT+F5 plays greet.KMA");
+    EXPECT_EQ(StatusLine(chrome), "Status: Everything OK");
+    EXPECT_EQ(MessageLines(chrome), "");
+    EXPECT_EQ(CaptionOf("ZO Keys", chrome), "ZO Keys");
+
+    chrome.definitionName.clear();
+    chrome.playKey.clear();
+    chrome.failed = true;
+    chrome.status = "[] command unknown";
+    chrome.statusDetail = "[NOPE] in the expansion of bad";
+    chrome.hint = "Try it: type inc and a space";
+    chrome.notices = {"PATH=/gone/ does not exist"};
+    chrome.asleep = true;
+    EXPECT_EQ(DefinitionLine(chrome), "DEF (cpp.kdf)");
+    EXPECT_EQ(PlayLine(chrome), "") << "no play hotkey, no line";
+    EXPECT_EQ(StatusLine(chrome), "Error: [] command unknown ([NOPE] in the expansion of bad)");
+    EXPECT_EQ(MessageLines(chrome), "Try it: type inc and a space\nPATH=/gone/ does not exist");
+    EXPECT_EQ(CaptionOf("ZO Keys", chrome), "ZO Keys (asleep)");
+}
+
 TEST(WindowChrome, ManualStandsBesideTheHelpFile) {
     EXPECT_EQ(files::ManualPathFor("/opt/zo/zo_keys.hlp"), "/opt/zo/zo_keys.md");
     EXPECT_EQ(files::ManualPathFor("/opt/zo.d/help"), "/opt/zo.d/help.md");

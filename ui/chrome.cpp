@@ -41,8 +41,42 @@ std::string KeyLabelOf(std::string_view hotkeyText) {
     return label;
 }
 
+std::string DefinitionLine(const Chrome& chrome) {
+    std::string line = "DEF " + chrome.definitionName;
+    if (!chrome.definitionFile.empty())
+        line += (chrome.definitionName.empty() ? "" : " ") + ("(" + chrome.definitionFile + ")");
+    return line;
+}
+
+std::string PlayLine(const Chrome& chrome) {
+    if (chrome.playKey.empty()) return {};
+    return KeyLabelOf(chrome.playKey) + " plays " + FileNameOf(chrome.playMacro);
+}
+
+std::string StatusLine(const Chrome& chrome) {
+    return (chrome.failed ? "Error: " : "Status: ") + StatusWithDetail(chrome);
+}
+
+std::string MessageLines(const Chrome& chrome) {
+    std::string lines = chrome.hint;
+    for (const std::string& notice : chrome.notices) lines += (lines.empty() ? "" : "\n") + notice;
+    return lines;
+}
+
+std::string CaptionOf(const std::string& caption, const Chrome& chrome) {
+    const std::string mark = StateMark(chrome);
+    return mark.empty() ? caption : caption + " (" + mark + ")";
+}
+
+std::string StateMark(const Chrome& chrome) {
+    std::string mark = chrome.asleep ? kAsleepMark : "";
+    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kHandsOffNotice;
+    return mark;
+}
+
 std::string TooltipText(const Chrome& chrome) {
-    std::string text = chrome.asleep ? std::string("ZO Keys (") + kAsleepMark + ")" : "ZO Keys";
+    const std::string mark = StateMark(chrome);
+    std::string text = mark.empty() ? "ZO Keys" : "ZO Keys (" + mark + ")";
     if (!chrome.definitionName.empty() || !chrome.definitionFile.empty()) {
         text += "\nDefinitions: " + chrome.definitionName;
         if (!chrome.definitionFile.empty()) text += " (" + chrome.definitionFile + ")";

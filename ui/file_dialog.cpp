@@ -68,10 +68,7 @@ std::string Trimmed(const std::string& text) {
 
 // Read-only as the old file system's attribute: nobody may write it, whoever asks (also root).
 bool IsReadOnly(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(files::Resolve(path), ec);
-    if (ec || !fs::is_regular_file(status)) return false;
-    return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+    return files::IsReadOnlyFile(path);
 }
 
 bool RunFileDialog(FileDialogKind kind, Window* parent, const std::string& filter, std::string& path,

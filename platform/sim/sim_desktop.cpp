@@ -78,7 +78,19 @@ void SimDesktop::CallNextHook(HookHandle after, int code, std::uint32_t vk, std:
     if (it != hooks_.end() && it + 1 != hooks_.end()) (it + 1)->proc(code, vk, keyData);
 }
 
+void SimDesktop::SetKeyboardHeld(bool held) {
+    if (held == keyboardHeld_) return;
+    keyboardHeld_ = held;
+    for (const auto& [window, handler] : windows_) Post(window, msg::kHandsOff, held ? 1 : 0, 0);
+}
+
 void SimDesktop::Take(const Transition& t) {
+    if (keyboardHeld_) {
+        // The program holding the keyboard takes every key, the program's own ones too; no hook sees it.
+        keyDown_[t.vk] = !t.up;
+        if (!t.up) ++keysToHolder_;
+        return;
+    }
     RunHooks(ZO_HC_ACTION, t.vk, KeyDataOf(t));
     keyDown_[t.vk] = !t.up;
     if (keepHistory_) {

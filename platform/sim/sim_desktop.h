@@ -49,6 +49,11 @@ class SimDesktop : public KeyboardHooks,
     // One action of the user's hands (a key, or a combination with its modifiers): its transitions reach the
     // input queue one at a time whenever the program waits, so the program sees each before the next.
     void QueueUserAction(const std::vector<std::pair<std::uint8_t, bool>>& transitions);
+    // Another program takes (true) or gives back (false) the keyboard, as a screen locker does: while it
+    // holds it, every key goes to it (no hook, no editor) and the program's windows are told.
+    void SetKeyboardHeld(bool held);
+    // Key presses the holder took, the user's and the program's.
+    std::size_t KeysToHolder() const { return keysToHolder_; }
     bool UserActionPending() const { return !hands_.empty(); }
     // The focused application takes every pending transition: hooks run (code 0), then it applies it.
     void DeliverInput();
@@ -161,6 +166,8 @@ class SimDesktop : public KeyboardHooks,
     std::vector<Hook> hooks_;  // newest first, as the chain runs
     HookHandle nextHook_ = 0x100;
     std::vector<std::pair<WindowHandle, MessageHandler*>> windows_;
+    bool keyboardHeld_ = false;
+    std::size_t keysToHolder_ = 0;
     WindowHandle nextWindow_ = 0x10;
     bool keyDown_[256] = {};
     SimEditor editor_;

@@ -1,6 +1,9 @@
 #include "platform/terminal/main_screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
 
 #include "platform/sim/sim_editor.h"
 #include "ui/chrome.h"
@@ -15,26 +18,64 @@ constexpr int kStripTextCells = 51;  // the width the client blanks before each 
 constexpr int kTabWidth = 4;
 constexpr const char* kLampLabels[3] = {"Repl.", "Macro", "Status"};
 
-// A line of the editor as cells, tabs taken to the next stop; column maps a byte to its cell.
-std::u32string Expand(const std::string& line, int byteColumn, int& cellColumn) {
-    std::u32string out;
-    const std::u32string text = FromCp1252(line);
-    cellColumn = -1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<int>(i) == byteColumn) cellColumn = static_cast<int>(out.size());
-        if (text[i] == U'\t') {
-            do {
-                out += U' ';
-            } while (out.size() % kTabWidth != 0);
-        } else {
-            out += text[i];
+}  // namespace
+
+// Only the line's tabs are walked (memchr) and only the cells shown are built.
+int CellOfByte(std::string_view line, int byteColumn) {
+    const std::size_t end =
+        byteColumn < 0 ? line.size() : std::min(line.size(), static_cast<std::size_t>(byteColumn));
+    std::size_t cell = 0, at = 0;
+    while (at < end) {
+        const void* tab = std::memchr(line.data() + at, '\t', end - at);
+        if (tab == nullptr) {
+            cell += end - at;
+            break;
         }
+        const auto tabAt = static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+        cell += tabAt - at;
+        cell += kTabWidth - cell % kTabWidth;
+        at = tabAt + 1;
     }
-    if (cellColumn < 0) cellColumn = static_cast<int>(out.size());
-    return out;
+    return static_cast<int>(std::min<std::size_t>(cell, std::numeric_limits<int>::max()));
 }
 
-}  // namespace
+std::u32string VisibleCells(std::string_view line, int firstCell, int width) {
+    // The byte whose cells reach firstCell, walking tab to tab.
+    std::size_t cell = 0, at = 0;
+    const auto first = static_cast<std::size_t>(std::max(0, firstCell));
+    while (at < line.size()) {
+        const void* tab = std::memchr(line.data() + at, '\t', line.size() - at);
+        const std::size_t tabAt = tab == nullptr
+                                      ? line.size()
+                                      : static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+        if (cell + (tabAt - at) > first) break;  // firstCell lies among the plain bytes before the tab
+        cell += tabAt - at;
+        at = tabAt;
+        if (at == line.size()) break;
+        const std::size_t next = cell + kTabWidth - cell % kTabWidth;
+        if (next > first) break;  // firstCell lies inside this tab
+        cell = next;
+        ++at;
+    }
+    if (cell < first && at < line.size() && line[at] != '\t') {
+        at += first - cell;
+        cell = first;
+    }
+    std::u32string out;
+    const auto wanted = static_cast<std::size_t>(std::max(0, width));
+    for (; at < line.size() && out.size() < wanted; ++at) {
+        if (line[at] == '\t') {
+            do {
+                if (cell >= first) out += U' ';
+                ++cell;
+            } while (cell % kTabWidth != 0 && out.size() < wanted);
+        } else {
+            out += FromCp1252(line.substr(at, 1));
+            ++cell;
+        }
+    }
+    return out;
+}
 
 void StripCanvas::PaintText(int x, int y, const std::string& text) {
     std::u32string& line = lines_[(y + kLinePixels / 2) / kLinePixels == 0 ? 0 : 1];
@@ -82,9 +123,8 @@ void MainScreen::Draw(CellGrid& grid, ui::FrameWindow* frame, const MenuView& me
     const std::string caption = frame != nullptr ? frame->Caption() : std::string("ZO Keys");
     const std::string title = (icon.empty() ? std::string() : "[" + icon + "] ") + caption;
     const int titleEnd = 1 + grid.Text(1, 0, FromCp1252(title), {attr::kReverse | attr::kBold});
-    if (frame != nullptr && frame->GetChrome().asleep) {
-        grid.Utf8(titleEnd + 1, 0, std::string("(") + ui::kAsleepMark + ")",
-                  {attr::kReverse | attr::kBold, Colour::Yellow});
+    if (const std::string mark = frame != nullptr ? ui::StateMark(frame->GetChrome()) : ""; !mark.empty()) {
+        grid.Utf8(titleEnd + 1, 0, "(" + mark + ")", {attr::kReverse | attr::kBold, Colour::Yellow});
     }
     const std::string keyboard = "Keyboard: " + std::string(layoutName);
     grid.Utf8(std::max(0, width - 1 - static_cast<int>(keyboard.size())), 0, keyboard, bar);
@@ -178,7 +218,7 @@ void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const 
 
     int caretCell = 0;
     if (caretLine >= 0 && caretLine < static_cast<int>(lines.size())) {
-        Expand(lines[static_cast<std::size_t>(caretLine)], editor.CaretColumn(), caretCell);
+        caretCell = CellOfByte(lines[static_cast<std::size_t>(caretLine)], editor.CaretColumn());
     }
     if (caretCell < editorLeft_) editorLeft_ = caretCell;
     if (caretCell >= editorLeft_ + innerWidth) editorLeft_ = caretCell - innerWidth + 1;
@@ -186,13 +226,9 @@ void MainScreen::DrawEditor(CellGrid& grid, const sim::SimEditor& editor, const 
     for (int row = 0; row < innerHeight; ++row) {
         const int index = editorTop_ + row;
         if (index >= static_cast<int>(lines.size())) break;
-        int ignored = 0;
-        const std::u32string shown = Expand(lines[static_cast<std::size_t>(index)], -1, ignored);
-        if (static_cast<int>(shown.size()) > editorLeft_) {
-            grid.Text(box.x + 1, box.y + 1 + row,
-                      std::u32string_view(shown).substr(static_cast<std::size_t>(editorLeft_)), {},
-                      innerWidth);
-        }
+        const std::u32string shown =
+            VisibleCells(lines[static_cast<std::size_t>(index)], editorLeft_, innerWidth);
+        if (!shown.empty()) grid.Text(box.x + 1, box.y + 1 + row, shown, {}, innerWidth);
     }
     caretX = box.x + 1 + caretCell - editorLeft_;
     caretY = box.y + 1 + caretLine - editorTop_;

@@ -37,6 +37,13 @@ class StripCanvas : public ui::PaintContext {
     std::string icon_;
 };
 
+// An editor line (Windows-1252) as the screen shows it, tabs taken to the next stop of four. Both cost what
+// is shown and the line's tabs, not its length: a runaway playback makes lines of a million characters.
+// The cell where the byte at byteColumn stands (the line's end when -1 or past it).
+int CellOfByte(std::string_view line, int byteColumn);
+// The cells firstCell to firstCell + width of the line; shorter where the line ends.
+std::u32string VisibleCells(std::string_view line, int firstCell, int width);
+
 // The digits of a state icon name "STxyz", or an empty string when the name is not one.
 std::string StateDigits(std::string_view iconName);
 

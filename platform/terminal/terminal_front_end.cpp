@@ -18,6 +18,7 @@
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/users_program.h"
 #include "resources/ids.h"
+#include "services/playback_stop.h"
 #include "services/services.h"
 #include "ui/chrome.h"
 #include "ui/dialog.h"
@@ -286,6 +287,8 @@ void TerminalFrontEnd::OnBusy() {
     // Whatever the user typed meanwhile, as when idle: keys for the desktop, the menu, Ctrl+Q.
     for (std::optional<TermInput> input; (input = screen_.Read(0));) {
         if (const TermKey* key = std::get_if<TermKey>(&*input)) {
+            // Escape stops the playback, as it does on the desktops; the key goes on where it would.
+            if (key->code == KeyCode::Escape) RequestPlaybackStop();
             HandleKey(*key);
         } else {
             HandleMouse(std::get<MouseEvent>(*input));

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -107,6 +108,63 @@ TEST(SingleInstance, AFolderOthersCanEnterIsRefusedAndTheProgramRunsAlone) {
     EXPECT_NE(instance.Error().find("not a private folder"), std::string::npos) << instance.Error();
     EXPECT_EQ(instance.ShowRequestFd(), -1);
     EXPECT_FALSE(fs::exists(folder + "display-_0.lock"));
+}
+
+// A folder the program must not use (open to others, or a link another user planted) gives way to the
+// user's own fallback, and says so; a second start looks there too and finds the first.
+TEST(SingleInstance, ARefusedFolderGivesWayToTheFallbackAndSaysSo) {
+    const std::string root = FreshFolder();
+    fs::create_directories(root + "open");
+    fs::permissions(root + "open", fs::perms::all);
+    fs::create_directories(root + "elsewhere");
+    fs::create_directory_symlink(root + "elsewhere", root + "link");
+    for (const char* refused : {"open/", "link/"}) {
+        SCOPED_TRACE(refused);
+        const std::string fallback = root + std::string(refused, 4) + "-cache/zo-keys-run/";
+        SingleInstance first(root + refused, "display-_0", fallback);
+        EXPECT_FALSE(first.AnotherInstanceRunning());
+        EXPECT_EQ(first.Error(), "");
+        EXPECT_EQ(first.Notice(), root + std::string(refused, 4) +
+                                      " is not a private folder of this user: the show socket is in " +
+                                      fallback + " instead");
+        EXPECT_EQ(first.Folder(), fallback);
+        ASSERT_GE(first.ShowRequestFd(), 0);
+        EXPECT_TRUE(fs::is_socket(fallback + "display-_0.sock"));
+        EXPECT_FALSE(fs::exists(root + refused + "display-_0.lock"));
+
+        SingleInstance second(root + refused, "display-_0", fallback);
+        EXPECT_TRUE(second.AnotherInstanceRunning());
+        EXPECT_TRUE(second.NotifyRunningInstance());
+        for (int i = 0; i < 100 && !Readable(first.ShowRequestFd()); ++i) ::poll(nullptr, 0, 10);
+        EXPECT_TRUE(first.TakeShowRequests());
+    }
+    EXPECT_TRUE(fs::is_empty(root + "elsewhere")) << "nothing went through the link";
+}
+
+TEST(SingleInstance, WhenTheFallbackCannotBeUsedEitherBothReasonsAreGiven) {
+    const std::string root = FreshFolder();
+    fs::create_directories(root + "open");
+    fs::permissions(root + "open", fs::perms::all);
+    fs::create_directories(root + "also-open");
+    fs::permissions(root + "also-open", fs::perms::all);
+    SingleInstance instance(root + "open/", "display-_0", root + "also-open/");
+    EXPECT_FALSE(instance.AnotherInstanceRunning());
+    EXPECT_EQ(instance.Error(), root + "open is not a private folder of this user; " + root +
+                                    "also-open is not a private folder of this user");
+    EXPECT_EQ(instance.ShowRequestFd(), -1);
+}
+
+TEST(SingleInstance, TheFallbackLiesInTheUsersCache) {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_CACHE_HOME", "/home/u/.cache/", 1);
+    EXPECT_EQ(FallbackRuntimeFolder(), "/home/u/.cache/zo-keys-run/");
+    ::setenv("XDG_CACHE_HOME", "relative", 1);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        EXPECT_EQ(FallbackRuntimeFolder(), std::string(home) + "/.cache/zo-keys-run/");
+    }
+    old != nullptr ? ::setenv("XDG_CACHE_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

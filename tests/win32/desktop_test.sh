@@ -14,6 +14,8 @@ ini_has() { ini | grep -qxF -- "$1"; }
 foreground_is() { [ "$(probe foreground | head -1)" = "$1" ] && [ "$(xdotool getwindowfocus)" != "$notepad_window" ]; }
 notepad_has_keyboard() { [ "$(probe foreground | tail -1)" = Edit ] && [ "$(xdotool getwindowfocus)" = "$notepad_window" ]; }
 gone() { ! "$@"; }
+notepad_has_text() { [ -n "$(notepad_text)" ]; }
+notepad_holds() { [[ "$(notepad_text)" == *"$1"* ]]; }
 played_after_more() {
     local text
     text=$(notepad_text)
@@ -314,6 +316,23 @@ hotkeys() {
     sleep 0.1
     xdotool key F5
     check "F5 pressed while it plays is kept from notepad and plays after it" wait_until 10 notepad_is "playedplayed"
+    # ZO > Sleep: the first menu item, five down (the separator is skipped).
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key --delay 100 Down Down Down Down Down Return
+    sleep 0.5
+    click_into "$notepad_window" 200 200
+    wait_until 5 notepad_has_keyboard
+    clear_notepad
+    xdotool key F5
+    check "asleep, the program keeps no hotkey: F5 reaches notepad (its time and date)" \
+        wait_until 10 notepad_has_text
+    sleep 1
+    check "and nothing plays" gone notepad_holds played
+    # Awake again for what follows.
+    click_foot "$zo_window"
+    with_held alt z
+    xdotool key --delay 100 Down Down Down Down Down Return
     click_foot "$zo_window"
     with_held alt z
     xdotool key c

@@ -51,3 +51,25 @@ add_test(NAME Win32.InstallGivesAFolderToZip
   COMMAND sh -c "rm -rf \"$2\" && cmake --install \"$1\" --prefix \"$2\" >/dev/null && cd \"$2\" && for f in ZO_KEYS.EXE ZO_HOOK.DLL DEF/cpp.kdf MACRO/sample.KMA zo_keys.md; do test -s \"$f\" || { echo \"missing $f\"; exit 1; }; done"
           sh ${CMAKE_SOURCE_DIR}/build/windows ${CMAKE_BINARY_DIR}/win32/zip)
 set_tests_properties(Win32.InstallGivesAFolderToZip PROPERTIES LABELS win32 FIXTURES_REQUIRED win32_build TIMEOUT 60)
+
+# ZO_KEYS.EXE as a Windows user keeps it: one instance, the settings kept at the session's end, a folder
+# named outside the old code page, the status line, the notification area.
+foreach(scenario IN ITEMS one-instance session-end unicode-folder status-line tray installer)
+  string(REPLACE "-" "_" work ${scenario})
+  set(name "Win32.User.${scenario}")
+  add_test(NAME ${name} COMMAND ${ZO_WIN_SCRIPTS}/windows_user_test.sh ${scenario})
+  set_tests_properties(${name} PROPERTIES
+    LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 200 RESOURCE_LOCK win32_wine
+    ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/user_${work};ZO_INSTALLER=${CMAKE_SOURCE_DIR}/build/windows/ZO_Keys-${PROJECT_VERSION}-setup.exe")
+endforeach()
+
+add_test(NAME Win32.ProgramsCarryManifestVersionAndOnlySystemImports
+  COMMAND ${ZO_WIN_SCRIPTS}/check_resources.sh ${ZO_WIN_BIN} ${PROJECT_VERSION})
+set_tests_properties(Win32.ProgramsCarryManifestVersionAndOnlySystemImports PROPERTIES
+  LABELS win32 FIXTURES_REQUIRED win32_build SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# The zip for portable use: the program folder with the programs, the manual and the samples beside them.
+add_test(NAME Win32.ZipHoldsAPortableProgramFolder
+  COMMAND sh -c "list=$(unzip -Z1 \"$1\") || exit 1; for f in ZO_KEYS.EXE ZO_HOOK.DLL zo_keys.md DEF/cpp.kdf MACRO/sample.KMA; do echo \"$list\" | grep -qx \"ZO_Keys/$f\" || { echo \"missing $f\"; exit 1; }; done"
+          sh ${CMAKE_SOURCE_DIR}/build/windows/ZO_Keys-${PROJECT_VERSION}.zip)
+set_tests_properties(Win32.ZipHoldsAPortableProgramFolder PROPERTIES LABELS win32 FIXTURES_REQUIRED win32_build TIMEOUT 60)

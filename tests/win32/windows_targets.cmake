@@ -17,11 +17,13 @@ file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host_headers/nlohmann
 set(tests ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB ZO_WIN_TEST_SOURCES CONFIGURE_DEPENDS ${tests}/*_test.cpp)
 list(FILTER ZO_WIN_TEST_SOURCES EXCLUDE REGEX
-  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error|file_safety|file_watch|scenario_full_disk|scenario_playback_limits)_test\\.cpp$")
+  "/tests/(terminal_[a-z_]*|scenario_shell_runner|scenario_recorder_write_error|file_safety|file_watch|scenario_full_disk|scenario_playback_limits|scenario_file_trust)_test\\.cpp$")
 set(ZO_WIN_SCENARIO_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_SCENARIO_TESTS INCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
 set(ZO_WIN_UNIT_TESTS ${ZO_WIN_TEST_SOURCES})
 list(FILTER ZO_WIN_UNIT_TESTS EXCLUDE REGEX "/scenario_[^/]*_test\\.cpp$")
+# And the Windows build's own: paths through the wide calls.
+list(APPEND ZO_WIN_UNIT_TESTS ${tests}/win32/win32_paths_test.cpp)
 
 add_library(zo_test_support STATIC ${tests}/support/scenario.cpp ${tests}/support/test_files.cpp)
 target_include_directories(zo_test_support SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host_headers)

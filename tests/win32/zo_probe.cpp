@@ -1,7 +1,12 @@
 // zo_probe: what the Win32 tests read from the windows on the desktop, as a user sees them.
 //   zo_probe text CLASS           the text of the first Edit in the top-level window of that class (UTF-8)
 //   zo_probe settext CLASS TEXT   replaces that text
+//   zo_probe titled CLASS TITLE   the text of the first Edit in the window of that class and title
 //   zo_probe strip                the text of ZO Keys' client strip: icon name, then its lines
+//   zo_probe chrome               the lines under the strip (definition file, play key, status, hint)
+//   zo_probe caption              the frame's caption
+//   zo_probe frames               how many frames of ZO Keys there are
+//   zo_probe menu                 exit 0 while a popup menu is shown
 //   zo_probe item CAPTION ID      the text of control ID in the dialog with that caption
 //   zo_probe check CAPTION ID     1 or 0: the state of check box ID in that dialog
 //   zo_probe exists CAPTION       exit 0 when a dialog with that caption is shown
@@ -57,6 +62,11 @@ int Print(const std::wstring& text) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "titled" && argc >= 4) {
+        HWND top = ::FindWindowW(Wide(argv[2]).c_str(), Wide(argv[3]).c_str());
+        HWND edit = top != nullptr ? ::FindWindowExW(top, nullptr, L"Edit", nullptr) : nullptr;
+        return edit != nullptr ? Print(TextOf(edit)) : 1;
+    }
     if ((command == "text" || command == "settext") && argc >= 3) {
         HWND top = ::FindWindowW(Wide(argv[2]).c_str(), nullptr);
         HWND edit = top != nullptr ? ::FindWindowExW(top, nullptr, L"Edit", nullptr) : nullptr;
@@ -70,6 +80,23 @@ int main(int argc, char** argv) {
         HWND frame = ::FindWindowW(L"ZoKeysFrame", nullptr);
         HWND strip = frame != nullptr ? ::FindWindowExW(frame, nullptr, L"ZoKeysStrip", nullptr) : nullptr;
         return strip != nullptr ? Print(TextOf(strip)) : 1;
+    }
+    if (command == "chrome" || command == "caption") {
+        HWND frame = ::FindWindowW(L"ZoKeysFrame", nullptr);
+        if (command == "caption") return frame != nullptr ? Print(TextOf(frame)) : 1;
+        HWND chrome = frame != nullptr ? ::FindWindowExW(frame, nullptr, L"ZoKeysChrome", nullptr) : nullptr;
+        return chrome != nullptr ? Print(TextOf(chrome)) : 1;
+    }
+    if (command == "menu") {
+        // The items of another process's menu are not readable under Wine: only whether one is open.
+        HWND popup = ::FindWindowW(L"#32768", nullptr);
+        return popup != nullptr && ::IsWindowVisible(popup) ? 0 : 1;
+    }
+    if (command == "frames") {
+        int frames = 0;
+        for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, L"ZoKeysFrame", nullptr)) != nullptr;)
+            ++frames;
+        return Print(std::to_wstring(frames));
     }
     if ((command == "item" || command == "check") && argc >= 4) {
         HWND dialog = Dialog(argv[2]);
@@ -94,8 +121,8 @@ int main(int argc, char** argv) {
         return Print(TextOf(foreground) + L"\n" + focus);
     }
     std::fputs(
-        "usage: zo_probe text CLASS | settext CLASS TEXT | strip | item CAPTION ID | check CAPTION ID | "
-        "exists CAPTION | foreground\n",
+        "usage: zo_probe text CLASS | settext CLASS TEXT | titled CLASS TITLE | strip | chrome | caption | "
+        "frames | menu | item CAPTION ID | check CAPTION ID | exists CAPTION | foreground\n",
         stderr);
     return 2;
 }

@@ -1,12 +1,12 @@
-#include "platform/qt/tray_state.h"
+#include "ui/tray_state.h"
 
 #include "ui/frame_window.h"
 
-namespace zo::qt {
+namespace zo::ui {
 namespace {
 
 // Keeps the last icon a paint draws.
-class IconTaker : public ui::PaintContext {
+class IconTaker : public PaintContext {
   public:
     void PaintText(int, int, const std::string&) override {}
     void DrawIcon(int, int, const std::string& iconName) override { icon = iconName; }
@@ -23,7 +23,7 @@ bool IsStateIcon(const std::string& name) {
 
 }  // namespace
 
-TrayState TrayStateOf(ui::FrameWindow& frame) {
+TrayState TrayStateOf(FrameWindow& frame) {
     TrayState state;
     IconTaker taker;
     frame.PaintClient(taker);
@@ -37,8 +37,8 @@ TrayState TrayStateOf(ui::FrameWindow& frame) {
     return state;
 }
 
-std::string TrayToolTip(const TrayState& state, const ui::Chrome& chrome) {
-    const std::string text = ui::TooltipText(chrome);
+std::string TrayToolTip(const TrayState& state, const Chrome& chrome) {
+    const std::string text = TooltipText(chrome);
     std::string words;
     if (state.known) {
         words = state.replaceOn ? "\nReplace: on" : "\nReplace: off";
@@ -49,4 +49,4 @@ std::string TrayToolTip(const TrayState& state, const ui::Chrome& chrome) {
     return text.substr(0, firstLineEnd) + words + text.substr(firstLineEnd);
 }
 
-}  // namespace zo::qt
+}  // namespace zo::ui
