@@ -18,6 +18,8 @@ packages+=(clang libclang-rt-14-dev)
 # Boxes taking the focus and giving it back, and hotkeys kept from the applications: a GTK editor, its text
 # read back through the clipboard.
 packages+=(mousepad xclip)
+# The hands' cases in a Qt editor beside the GTK one.
+packages+=(featherpad)
 # The Windows build and its tests under Wine: mingw-w64 (GoogleTest built from its sources), Wine with its
 # fonts, openbox on Xvfb, and a German single-byte locale made from the locales package.
 packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine x11-utils x11-xserver-utils openbox locales)
