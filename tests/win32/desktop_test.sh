@@ -133,13 +133,14 @@ typing_de() {
     xdotool type --delay 60 "a"
     with_held ISO_Level3_Shift q
     xdotool type --delay 60 "b"
-    with_held ISO_Level3_Shift 7 m
+    with_held ISO_Level3_Shift 7 m e
     LANG=C.UTF-8 xdotool type --delay 60 "ü("
     xdotool key shift+F11
     wait_until 5 strip_has ST101
     clear_notepad
     xdotool key F11
-    check "a recording of AltGr characters, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µü("
+    # The euro sign is beyond Wine's key scans: it replays as the character itself.
+    check "a recording of AltGr characters, €, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µ€ü("
 }
 
 macros() {
