@@ -82,7 +82,7 @@ fast_typing() {
     local thousand
     thousand=$(printf 'abcdefghij%.0s' $(seq 100))
     DELAY=-1 write_definitions "hw=Hello World and more words" "zqy=one two inc three" "inc=#include <[CRSR]>" \
-        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand"
+        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand" "ql=${thousand:0:500}"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
     click_into "$notepad_window" 200 200
@@ -99,6 +99,12 @@ fast_typing() {
     clear_notepad
     xdotool type --delay 60 "qa qb qc "
     check "three expansions typed back to back all expand" wait_until 10 notepad_is "alphabetagamma"
+    clear_notepad
+    # "qb qc " is typed while the first expansion still plays: the held keys go again after it, and the
+    # space of "qb " starts its expansion before the keys of "qc " reach notepad.
+    xdotool type --delay 60 "ql qb qc "
+    check "abbreviations typed during a playback expand in turn after it" \
+        wait_until 20 notepad_is "${thousand:0:500}betagamma"
     clear_notepad
     local start=$SECONDS
     xdotool type --delay 60 "qk "
