@@ -13,6 +13,12 @@ ini_has() { ini | grep -qxF -- "$1"; }
 # class), and the X focus that keys typed go to (the window manager's, outside notepad or in it).
 foreground_is() { [ "$(probe foreground | head -1)" = "$1" ] && [ "$(xdotool getwindowfocus)" != "$notepad_window" ]; }
 notepad_has_keyboard() { [ "$(probe foreground | tail -1)" = Edit ] && [ "$(xdotool getwindowfocus)" = "$notepad_window" ]; }
+# A click into notepad, as the user does before typing, and a bounded wait until it has the keyboard in
+# Wine's view too (on a busy machine the foreground follows the click a moment later).
+click_notepad() {
+    click_into "$notepad_window" "${1:-200}" "${2:-200}"
+    wait_until 10 notepad_has_keyboard
+}
 gone() { ! "$@"; }
 notepad_has_text() { [ -n "$(notepad_text)" ]; }
 notepad_holds() { [[ "$(notepad_text)" == *"$1"* ]]; }
@@ -41,7 +47,7 @@ typing_us() {
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts with the engine on" start_zo_keys
     check "the strip shows the state icon ST101" strip_has ST101
-    click_into "$notepad_window" 200 200
+    click_notepad
     xdotool type --delay 60 "x"
     with_held shift q
     xdotool type --delay 60 "z"
@@ -85,7 +91,7 @@ fast_typing() {
         "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand" "ql=${thousand:0:500}"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_into "$notepad_window" 200 200
+    click_notepad
     xdotool type --delay 60 "hw "
     check "the abbreviation expands without pauses" wait_until 10 notepad_is "Hello World and more words"
     sleep 1
@@ -124,7 +130,7 @@ typing_de() {
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
     unset LOCPATH LANG
-    click_into "$notepad_window" 200 200
+    click_notepad
     xdotool type --delay 60 "qz"
     check "the hook sees keys typed on the de layout (the typed word)" wait_until 5 strip_has "qz"
     xdotool type --delay 60 " "
@@ -154,7 +160,7 @@ macros() {
     make_program_folder
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_into "$notepad_window" 200 200
+    click_notepad
     with_held shift F11
     check "Shift+F11 starts a recording (ST111)" wait_until 5 strip_has ST111
     with_held shift a
@@ -243,7 +249,7 @@ hands() {
     printf 'Played from a file' >"$ZO_WORK/prog/MACRO/name.KMA"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_into "$notepad_window" 200 200
+    click_notepad
     xdotool type --delay 60 "Hw "
     check "a capital typed with rollover (Shift up before the key) expands" wait_until 10 notepad_is "Hello World"
     clear_notepad
@@ -251,7 +257,7 @@ hands() {
     check "\$\$name typed with rollover plays MACRO/name.KMA" wait_until 10 notepad_is "Played from a file"
     clear_notepad
     xdotool type --delay 60 "x"
-    click_into "$notepad_window" 300 250
+    click_notepad 300 250
     xdotool type --delay 60 "sig "
     check "a click starts a new word: the abbreviation after it expands" wait_until 10 notepad_is "xBest regards"
     clear_notepad
@@ -309,7 +315,7 @@ hotkeys() {
     printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nDELAY=50\r\n' >"$ZO_WORK/prog/_zo_keys.ini"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_into "$notepad_window" 200 200
+    click_notepad
     xdotool key F5
     check "F5 plays the macro" wait_until 10 notepad_is "played"
     sleep 1
@@ -323,8 +329,7 @@ hotkeys() {
     open_zo_menu
     xdotool key --delay 100 Down Down Down Down Down Return
     sleep 0.5
-    click_into "$notepad_window" 200 200
-    wait_until 5 notepad_has_keyboard
+    click_notepad
     clear_notepad
     xdotool key F5
     check "asleep, the program keeps no hotkey: F5 reaches notepad (its time and date)" \
@@ -341,7 +346,7 @@ hotkeys() {
     printf '[ZO_KEYS]\r\nPLAY_MACRO_KEY=[F5]\r\nLAST_MACRO=_ZO_KNEW\r\nHOTKEYS_REACH_APPLICATION=1\r\n' \
         >"$ZO_WORK/prog/_zo_keys.ini"
     check "ZO_KEYS.EXE starts again, with HOTKEYS_REACH_APPLICATION=1" start_zo_keys
-    click_into "$notepad_window" 200 200
+    click_notepad
     clear_notepad
     xdotool key F5
     check "with the switch, F5 reaches notepad too (its time and date) and still plays" \
@@ -365,7 +370,7 @@ pause_box() {
             DELAY=$delay write_definitions "pz=pau[PAUSE]done"
             check "ZO_KEYS.EXE starts at DELAY $delay" start_zo_keys
         fi
-        click_into "$notepad_window" 200 200
+        click_notepad
         clear_notepad
         xdotool type --delay 60 "pz "
         check "DELAY $delay: the [PAUSE] box opens" wait_until 10 probe exists "ZO KEYS"
