@@ -26,6 +26,12 @@ packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine 
 packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-static xz-utils cpio)
 # The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
 packages+=(seatd sway foot udev qt6-wayland)
+# GNOME's layout switch followed through GSettings, tested against a real dconf on a session bus.
+packages+=(libglib2.0-dev dbus-daemon dconf-service dconf-gsettings-backend gsettings-desktop-schemas)
+# Characters the layout lacks typed through the compositor (wayland-client; wayland-scanner comes with it).
+packages+=(libwayland-dev)
+# The no-access box read as a screen reader reads it (AT-SPI).
+packages+=(python3-pyatspi at-spi2-core)
 # The Windows installer (makensis) and the zip's check.
 packages+=(nsis unzip)
 missing=()
