@@ -60,6 +60,9 @@ make_initramfs() {
 /bin/busybox mount -t proc proc /proc
 /bin/busybox mount -t sysfs sys /sys
 /bin/busybox mount -t devtmpfs dev /dev
+# The initramfs has no console node of its own: the steps go to the one devtmpfs gives.
+exec </dev/console >/dev/console 2>&1
+echo "zo-guest: initramfs"
 for m in $(/bin/busybox cat /mods/order); do /bin/busybox insmod /mods/$m 2>/dev/null; done
 o=trans=virtio,version=9p2000.L,msize=262144
 /bin/busybox mount -t 9p -o $o,ro hostroot /newroot || { echo "guest: no host root"; /bin/busybox poweroff -f; }
@@ -67,6 +70,7 @@ for d in tmp run var/tmp var/lib/seatd root; do /bin/busybox mount -t tmpfs tmpf
 # The work share where the host has it (zo_work on the kernel's command line), so paths mean the same.
 /bin/busybox mkdir -p "/newroot$zo_work" 2>/dev/null
 /bin/busybox mount -t 9p -o $o work "/newroot$zo_work" || { echo "guest: no work share"; /bin/busybox poweroff -f; }
+echo "zo-guest: shares mounted"
 /bin/busybox mount -t proc proc /newroot/proc
 /bin/busybox mount -t sysfs sys /newroot/sys
 /bin/busybox mount -t devtmpfs dev /newroot/dev
@@ -106,48 +110,109 @@ file_is_static() {
   ! LC_ALL=C readelf -l "$1" 2>/dev/null | grep -q 'INTERP'
 }
 
+# The steps of a guest's start, each written to its console: where a guest that never came up stopped.
+last_step() {
+  local step
+  step=$(grep -ao 'zo-guest: [a-z ]*' "$1" 2>/dev/null | tail -n1 | sed 's/^zo-guest: //')
+  echo "${step:-no step (the kernel did not reach the initramfs)}"
+}
+
+qemu_pid=""
+stop_qemu() {
+  [ -n "$qemu_pid" ] || return 0
+  kill -TERM "$qemu_pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$qemu_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$qemu_pid" 2>/dev/null || true
+}
+
 run() {
   local cache=$1 work=$2 seconds=$3
   shift 3
   local version
   version=$(prepare "$cache")
   work=$(cd "$work" && pwd)
-  rm -f "$work/.status"
   cat >"$work/.guest-init" <<GINIT
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
 share=$work
+echo "zo-guest: command starts"
+: >"\$share/.started"
 modprobe -a evdev uinput 2>/dev/null
 cd "\$share"
 ( $(printf '%q ' "$@") ) >"\$share/output" 2>&1
 echo \$? >"\$share/.status"
 sync
+echo "zo-guest: command ended"
 poweroff -f
 GINIT
-  local started=$SECONDS
-  set +e
-  timeout --kill-after=5 "$seconds" qemu-system-x86_64 -accel tcg,thread=multi -cpu max -smp 2 -m 1G \
-    -nodefaults -no-user-config -display none -serial stdio -no-reboot \
-    -kernel "$cache/vmlinux-$version" -initrd "$cache/$(initrd_name "$version")" \
-    -append "console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work" \
-    -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
-    -virtfs "local,path=$work,mount_tag=work,security_model=none,multidevs=remap" \
-    </dev/null >"$work/console" 2>&1 &
-  local qemu=$!
-  wait "$qemu"
-  local qemu_status=$?
-  set -e
-  if [ -e "$work/.status" ]; then
-    return "$(cat "$work/.status")"
-  fi
-  if [ "$qemu_status" = 124 ] || [ "$qemu_status" = 137 ]; then
-    echo "guest: no result after ${seconds}s ($((SECONDS - started))s); console in $work/console" >&2
-    return 124
-  fi
-  if ! grep -q . "$work/console" || grep -qiE 'qemu-system.*(could not|failed|error)' "$work/console"; then
-    skip "QEMU could not start: $(head -c 400 "$work/console")"
-  fi
-  echo "guest: the guest ended without a result; console in $work/console" >&2
-  return 1
+  # A guest comes up in 5 to 40 seconds here; one that has not run the command by this bound never will
+  # (it stopped in the kernel, the initramfs or a share): it is ended and started once more.
+  local boot_bound=$((seconds / 3))
+  [ "$boot_bound" -lt 30 ] && boot_bound=30
+  [ "$boot_bound" -gt 90 ] && boot_bound=90
+  local deadline=$((SECONDS + seconds)) attempt=1
+  trap stop_qemu EXIT
+  while :; do
+    rm -f "$work/.status" "$work/.started"
+    local started=$SECONDS outcome=""
+    qemu-system-x86_64 -accel tcg,thread=multi -cpu max -smp 2 -m 1G \
+      -nodefaults -no-user-config -display none -serial stdio -no-reboot \
+      -kernel "$cache/vmlinux-$version" -initrd "$cache/$(initrd_name "$version")" \
+      -append "console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work" \
+      -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
+      -virtfs "local,path=$work,mount_tag=work,security_model=none,multidevs=remap" \
+      </dev/null >"$work/console" 2>&1 &
+    qemu_pid=$!
+    local ended_at=""
+    while kill -0 "$qemu_pid" 2>/dev/null; do
+      if [ -e "$work/.status" ]; then
+        # The guest powers itself off: a few seconds at most.
+        [ -n "$ended_at" ] || ended_at=$SECONDS
+        [ $((SECONDS - ended_at)) -ge 10 ] && { stop_qemu; break; }
+      elif [ ! -e "$work/.started" ] && [ $((SECONDS - started)) -ge "$boot_bound" ]; then
+        outcome=no-boot
+        stop_qemu
+        break
+      elif [ "$SECONDS" -ge "$deadline" ]; then
+        outcome="out-of-time"
+        stop_qemu
+        break
+      fi
+      sleep 0.2
+    done
+    set +e
+    wait "$qemu_pid"
+    set -e
+    qemu_pid=""
+    if [ -e "$work/.status" ]; then
+      return "$(cat "$work/.status")"
+    fi
+    if [ "$outcome" = no-boot ]; then
+      echo "guest: attempt $attempt did not come up within ${boot_bound}s; last step: $(last_step "$work/console")" >&2
+      cp "$work/console" "$work/console.attempt$attempt"
+      if [ "$attempt" -lt 2 ] && [ $((deadline - SECONDS)) -gt $((boot_bound + 30)) ]; then
+        attempt=$((attempt + 1))
+        continue
+      fi
+      echo "guest: no guest came up; consoles in $work/console*" >&2
+      return 124
+    fi
+    if [ "$outcome" = out-of-time ]; then
+      echo "guest: the command ran $((SECONDS - started))s without ending (bound ${seconds}s overall);" \
+        "the end of its output:" >&2
+      tail -n 15 "$work/output" >&2 2>/dev/null || true
+      echo "guest: console in $work/console" >&2
+      return 124
+    fi
+    if ! grep -q . "$work/console" || grep -qiE 'qemu-system.*(could not|failed|error)' "$work/console"; then
+      skip "QEMU could not start: $(head -c 400 "$work/console")"
+    fi
+    echo "guest: the guest ended without a result (last step: $(last_step "$work/console")); console in" \
+      "$work/console" >&2
+    return 1
+  done
 }
 
 case "${1:-}" in
