@@ -158,7 +158,15 @@ run() {
   local append="console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work"
   if [ "$init" = systemd ]; then
     session_units "$work"
+    # Under emulation every unit costs: the host's own services, and the session's user manager, stay off.
     append+=" zo_init=systemd systemd.unit=zo-guest.target systemd.show_status=0 systemd.log_level=warning"
+    local unit
+    for unit in user@0.service apparmor.service systemd-timesyncd.service e2scrub_reap.service \
+      systemd-journal-flush.service systemd-pstore.service systemd-random-seed.service \
+      systemd-udevd.service systemd-udev-trigger.service systemd-udevd-control.socket systemd-udevd-kernel.socket \
+      systemd-udev-settle.service; do
+      append+=" systemd.mask=$unit"
+    done
   fi
   cat >"$work/.guest-init" <<GINIT
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8

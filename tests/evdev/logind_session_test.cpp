@@ -60,7 +60,8 @@ TEST(HelperCaller, TheSessionOfARealSocketPeer) {
     if (facts.found) {
         EXPECT_EQ(facts.uid, getuid());
     } else {
-        EXPECT_NE(zo::evdev::RefusalOf(facts, getuid()).find("logind knows no login session"), std::string::npos);
+        EXPECT_NE(zo::evdev::RefusalOf(facts, getuid()).find("logind knows no login session"),
+                  std::string::npos);
     }
 }
 
