@@ -82,7 +82,7 @@ fast_typing() {
     local thousand
     thousand=$(printf 'abcdefghij%.0s' $(seq 100))
     DELAY=-1 write_definitions "hw=Hello World and more words" "zqy=one two inc three" "inc=#include <[CRSR]>" \
-        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand"
+        "qa=alpha" "qb=beta" "qc=gamma" "qk=$thousand" "ql=${thousand:0:500}"
     check "notepad starts" start_notepad
     check "ZO_KEYS.EXE starts" start_zo_keys
     click_into "$notepad_window" 200 200
@@ -99,6 +99,12 @@ fast_typing() {
     clear_notepad
     xdotool type --delay 60 "qa qb qc "
     check "three expansions typed back to back all expand" wait_until 10 notepad_is "alphabetagamma"
+    clear_notepad
+    # "qb qc " is typed while the first expansion still plays: the held keys go again after it, and the
+    # space of "qb " starts its expansion before the keys of "qc " reach notepad.
+    xdotool type --delay 60 "ql qb qc "
+    check "abbreviations typed during a playback expand in turn after it" \
+        wait_until 20 notepad_is "${thousand:0:500}betagamma"
     clear_notepad
     local start=$SECONDS
     xdotool type --delay 60 "qk "
@@ -133,13 +139,14 @@ typing_de() {
     xdotool type --delay 60 "a"
     with_held ISO_Level3_Shift q
     xdotool type --delay 60 "b"
-    with_held ISO_Level3_Shift 7 m
+    with_held ISO_Level3_Shift 7 m e
     LANG=C.UTF-8 xdotool type --delay 60 "ü("
     xdotool key shift+F11
     wait_until 5 strip_has ST101
     clear_notepad
     xdotool key F11
-    check "a recording of AltGr characters, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µü("
+    # The euro sign is beyond Wine's key scans: it replays as the character itself.
+    check "a recording of AltGr characters, €, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µ€ü("
 }
 
 macros() {
@@ -176,8 +183,7 @@ macros() {
     clear_notepad
     xdotool key F11
     check "F11 now plays the saved file" wait_until 15 notepad_is $'Abc\nd!'
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
     check "the saved macro is the last macro in the INI" \
@@ -188,8 +194,7 @@ dialogs() {
     start_desktop us
     make_program_folder
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key p
     check "ZO > Preferences opens the Preferences dialog" wait_until 10 probe exists Preferences
     check "it shows the first definition's menu name" probe_is CPP item Preferences 3201
@@ -203,8 +208,7 @@ dialogs() {
     check "the check box follows the keyboard" wait_until 5 probe_is 0 check Preferences 3106
     xdotool key Return
     check "OK closes the dialog" wait_until 10 gone probe exists Preferences
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key s
     check "ZO > Status opens the View dialog" wait_until 10 probe exists View
     check "it shows the last status" probe_is "Everything OK" item View 1004
@@ -221,8 +225,7 @@ dialogs() {
     check "it shows the record hotkey" probe_is "[SHIFT][F11]" item "ZO Keys" 2103
     xdotool key Return
     check "OK closes it" wait_until 10 gone probe item "ZO Keys" 2101
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
     check "the new menu name reaches the INI" ini_has "FNAME1=MYCPP,cpp.kdf"
@@ -317,8 +320,7 @@ hotkeys() {
     xdotool key F5
     check "F5 pressed while it plays is kept from notepad and plays after it" wait_until 10 notepad_is "playedplayed"
     # ZO > Sleep: the first menu item, five down (the separator is skipped).
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key --delay 100 Down Down Down Down Down Return
     sleep 0.5
     click_into "$notepad_window" 200 200
@@ -330,11 +332,9 @@ hotkeys() {
     sleep 1
     check "and nothing plays" gone notepad_holds played
     # Awake again for what follows.
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key --delay 100 Down Down Down Down Down Return
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
     check "an INI without the switch stays without it" gone ini_has "HOTKEYS_REACH_APPLICATION=1"
@@ -359,8 +359,7 @@ pause_box() {
     local delay
     for delay in 50 0 -1; do
         if [ "$delay" != 50 ]; then
-            click_foot "$zo_window"
-            with_held alt z
+            open_zo_menu
             xdotool key c
             wait_until 15 zo_keys_ended
             DELAY=$delay write_definitions "pz=pau[PAUSE]done"

@@ -72,8 +72,7 @@ session_end() {
     write_definitions "$ZO_WORK/prog" "hw=Hello World"
     printf '[DEFINITION]\r\nFNAME1=TEST,test.kdf\r\nFNAME2=TWO,test.kdf\r\nCURRENT=1\r\n' >"$ZO_WORK/prog/_zo_keys.ini"
     check "ZO_KEYS.EXE starts" start_zo_keys
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key Down Return
     check "DEF File 2 is chosen" wait_until 10 chrome_has "DEF TWO"
     # What the system does at logoff: every top-level window is asked, then told that the session ends.
@@ -99,8 +98,7 @@ unicode_folder() {
     focus_notepad
     xdotool type --delay 60 "cf "
     check "an abbreviation expands" wait_until 10 notepad_is "café"
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key c
     check "ZO > Close ends the program" wait_until 15 zo_keys_ended
     local path
@@ -115,8 +113,7 @@ unicode_folder() {
     clear_notepad
     xdotool type --delay 60 "cf "
     check "and expands" wait_until 10 notepad_is "café"
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key Down Return
     check "a missing file's FILE ERROR box names it with the folder's letters and backslashes" \
         wait_until 10 probe_is "Z:${ZO_WORK//\//\\}\\Łukasz Документы\\ZO\\DEF\\gone.kdf" item "FILE ERROR" 65535
@@ -128,8 +125,7 @@ unicode_folder() {
     with_held shift F11
     xdotool type --delay 60 "a"
     with_held shift F11
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key s
     check "the View dialog names the macro F11 plays with the folder's letters" \
         wait_until 10 probe_is "Z:${ZO_WORK//\//\\}\\Łukasz Документы\\ZO\\MACRO\\_ZO_KNEW.KMA" item View 1003
@@ -155,15 +151,13 @@ status_line() {
     sleep 0.5
     import -window "$zo_window" "$ZO_WORK/frame-error.png" 2>/dev/null
     check "the status line is red after the error (screenshot)" [ "$(red_pixels "$ZO_WORK/frame-error.png")" -ge 5 ]
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key s
     # The View dialog is open: close it, then Sleep from the menu.
     wait_until 10 probe exists View && xdotool windowactivate --sync "$(x_window zo_keys.exe View)" 2>/dev/null
     xdotool key Escape
     wait_until 10 gone probe exists View
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key Down Down Down Down Down Return
     check "Sleep shows (asleep) in the caption" wait_until 10 caption_is "ZO Keys (asleep)"
     import -window "$zo_window" "$ZO_WORK/frame-asleep.png" 2>/dev/null
@@ -201,7 +195,6 @@ tray_icon() {
     panel=$(xdotool search --classname '^panel$' 2>/dev/null | head -1)
     [ -n "$panel" ] && xwininfo -tree -id "$panel" 2>/dev/null | awk '/"explorer.exe"/ {print $1; exit}' | grep .
 }
-menu_open() { probe menu; }
 run_value() { "$WINE64" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v 'ZO Keys' 2>/dev/null | tr -d '\r'; }
 
 tray() {
@@ -267,8 +260,7 @@ installer() {
     focus_notepad
     xdotool type --delay 60 "vec "
     check "the installed program expands in notepad" wait_until 10 notepad_is "std::vector<>"
-    click_foot "$zo_window"
-    with_held alt z
+    open_zo_menu
     xdotool key c
     check "ZO > Close ends it" wait_until 15 zo_keys_ended
     check "its INI is in the user's folder" test -s "$data/_zo_keys.ini"

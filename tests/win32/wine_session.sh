@@ -184,6 +184,18 @@ click_foot() {  # click_foot WINDOW
     click_into "$1" 60 $((height - 6))
 }
 
+menu_open() { probe menu; }
+zo_in_front() { [ "$(probe foreground | head -1)" = "$(probe caption)" ]; }
+
+# Opens the ZO menu with Alt+Z as a user does: a click on the frame, Alt+Z once Wine has made the frame
+# the foreground window (a busy machine may take a moment after the click), and the menu is open.
+open_zo_menu() {
+    click_foot "$zo_window"
+    wait_until 10 zo_in_front
+    with_held alt z
+    wait_until 10 menu_open
+}
+
 # The program ended by itself (after ZO > Close), within a bounded wait.
 zo_keys_ended() { ! kill -0 "${named_pids[zo_keys]}" 2>/dev/null; }
 
