@@ -164,7 +164,13 @@ run() {
     for unit in user@0.service apparmor.service systemd-timesyncd.service e2scrub_reap.service \
       systemd-journal-flush.service systemd-pstore.service systemd-random-seed.service \
       systemd-udevd.service systemd-udev-trigger.service systemd-udevd-control.socket systemd-udevd-kernel.socket \
-      systemd-udev-settle.service; do
+      systemd-udev-settle.service systemd-binfmt.service systemd-sysctl.service systemd-modules-load.service \
+      kmod-static-nodes.service systemd-remount-fs.service systemd-update-utmp.service systemd-sysusers.service \
+      systemd-hwdb-update.service systemd-machine-id-commit.service systemd-firstboot.service \
+      systemd-journal-catalog-update.service systemd-update-done.service ldconfig.service keyboard-setup.service \
+      console-setup.service sys-kernel-debug.mount sys-kernel-tracing.mount sys-kernel-config.mount \
+      sys-fs-fuse-connections.mount dev-hugepages.mount dev-mqueue.mount proc-sys-fs-binfmt_misc.automount \
+      systemd-tmpfiles-clean.timer systemd-ask-password-console.path systemd-ask-password-wall.path; do
       append+=" systemd.mask=$unit"
     done
   fi
