@@ -28,6 +28,12 @@ packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-st
 packages+=(libsystemd-dev)
 # The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
 packages+=(seatd sway foot udev qt6-wayland)
+# GNOME's layout switch followed through GSettings, tested against a real dconf on a session bus.
+packages+=(libglib2.0-dev dbus-daemon dconf-service dconf-gsettings-backend gsettings-desktop-schemas)
+# Characters the layout lacks typed through the compositor (wayland-client; wayland-scanner comes with it).
+packages+=(libwayland-dev)
+# The no-access box read as a screen reader reads it (AT-SPI).
+packages+=(python3-pyatspi at-spi2-core)
 # The Windows installer (makensis) and the zip's check.
 packages+=(nsis unzip)
 missing=()

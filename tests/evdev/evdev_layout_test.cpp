@@ -56,6 +56,28 @@ TEST(DesktopLayouts, GnomeSourcesKeepTheXkbOnesInOrder) {
     EXPECT_FALSE(zo::evdev::ParseGnomeSources("[('ibus', 'mozc-jp')]"));
 }
 
+// GNOME switches by moving the source chosen to the front of mru-sources.
+TEST(DesktopLayouts, GnomesSourceInForceIsTheFirstRecentlyUsedOneStillListed) {
+    struct Case {
+        const char *sources, *mru, *layout, *variant;
+    };
+    const char* both = "[('xkb', 'us'), ('ibus', 'anthy'), ('xkb', 'de+nodeadkeys')]";
+    for (const Case& c : {Case{both, "@a(ss) []", "us", ""},
+                          Case{both, "[('xkb', 'de+nodeadkeys'), ('xkb', 'us')]", "de", "nodeadkeys"},
+                          Case{both, "[('ibus', 'anthy'), ('xkb', 'us')]", "us", ""},
+                          Case{both, "[('xkb', 'fr'), ('xkb', 'de+nodeadkeys')]", "de", "nodeadkeys"},
+                          Case{"[('ibus', 'anthy')]", "[('xkb', 'fr')]", nullptr, nullptr}}) {
+        const auto names = zo::evdev::ParseGnomeCurrentSource(c.sources, c.mru);
+        if (c.layout == nullptr) {
+            EXPECT_FALSE(names) << c.mru;
+            continue;
+        }
+        ASSERT_TRUE(names) << c.mru;
+        EXPECT_EQ(names->layout, c.layout) << c.mru;
+        EXPECT_EQ(names->variant, c.variant) << c.mru;
+    }
+}
+
 TEST(DesktopLayouts, KdeKxkbrcListsWithItsOptionsWhenItResetsThem) {
     const auto names = zo::evdev::ParseKdeKxkbrc(
         "[$Version]\nupdate_info=kxkb_variants.upd:split-variants\n\n[Layout]\nDisplayNames=,\n"
@@ -89,15 +111,18 @@ TEST(SystemLayouts, LocalectlsFilesNameLayoutVariantAndModel) {
 TEST(LayoutChoice, TheSettingFirstThenTheDesktopThenTheEnvironmentThenTheSystem) {
     zo::evdev::LayoutFacts facts;
     facts.desktop = "ubuntu:GNOME";
-    facts.gnomeSources = "[('xkb', 'de+nodeadkeys')]";
+    facts.gnomeSources = "[('xkb', 'us'), ('xkb', 'de+nodeadkeys')]";
+    facts.gnomeMruSources = "[('xkb', 'de+nodeadkeys'), ('xkb', 'us')]";
     facts.kdeKxkbrc = "[Layout]\nLayoutList=fr\n";
     facts.xkbDefaultLayout = "it";
     facts.defaultKeyboard = "XKBLAYOUT=es\n";
     facts.setting = "us+altgr-intl";
     EXPECT_EQ(zo::evdev::ChooseLayout(facts).names, (LayoutNames{"", "us", "altgr-intl", ""}));
+    EXPECT_FALSE(zo::evdev::FollowsGnome(facts)) << "the setting overrides GNOME's switch too";
     facts.setting.clear();
     EXPECT_EQ(zo::evdev::ChooseLayout(facts).names, (LayoutNames{"", "de", "nodeadkeys", ""}));
     EXPECT_EQ(zo::evdev::ChooseLayout(facts).source, "GNOME's input sources");
+    EXPECT_TRUE(zo::evdev::FollowsGnome(facts));
     facts.desktop = "KDE";
     EXPECT_EQ(zo::evdev::ChooseLayout(facts).names.layout, "fr") << "GNOME's settings count only under GNOME";
     facts.desktop = "sway";

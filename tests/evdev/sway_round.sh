@@ -1,10 +1,11 @@
 #!/bin/sh
 # Inside the test guest: sway (headless output, libinput reading the real input devices, seatd, udevd)
 # with foot running cat into a file, zo_keys on Wayland reading the keyboards below it; a hand types.
-#   sway_round.sh TYPIST FOLDER SCRIPT EXPECTED
-# Exit 0 when the file foot's cat wrote holds EXPECTED.
+#   sway_round.sh TYPIST FOLDER SCRIPT EXPECTED [KEYS]
+# Exit 0 when the file foot's cat wrote holds EXPECTED. KEYS: what the keyboards' event nodes show, when
+# that differs (characters the compositor typed come through no keyboard); EXPECTED when not given.
 set -u
-typist=$1 folder=$2 script=$3 expected=$4
+typist=$1 folder=$2 script=$3 expected=$4 keys=${5:-$4}
 # What cat writes has the line end; the shell's comparison drops it.
 expected_text=$(printf '%s' "$expected")
 export XDG_RUNTIME_DIR=/tmp/rt HOME=/tmp/home LIBSEAT_BACKEND=seatd
@@ -36,7 +37,7 @@ done
 setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSOCK swaymsg -t get_tree >$folder/tree.json
 sleep 2
 AFTER
-ZO_TYPIST_QT=wayland ZO_TYPIST_AFTER_START="sh /tmp/after.sh" "$typist" us "$folder" "$script" "$expected" \
+ZO_TYPIST_QT=wayland ZO_TYPIST_AFTER_START="sh /tmp/after.sh" "$typist" us "$folder" "$script" "$keys" \
   "$folder/result.txt"
 typist_status=$?
 # foot's cat has the text once its line ends: the script ends with a line end.
