@@ -26,6 +26,8 @@ packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine 
 # The keyboards below the compositor (evdev in, uinput out) and their tests in a QEMU guest of Debian's own
 # kernel, which has uinput (the machines' kernel has not): software CPU, the host's root shared read-only.
 packages+=(libevdev-dev libudev-dev qemu-system-x86 linux-image-amd64 busybox-static xz-utils cpio)
+# The keyboard helper follows the user's login session through logind (sd-login, sd-bus).
+packages+=(libsystemd-dev)
 # The whole way in the guest: sway on libinput (seatd, udevd), foot running cat, Qt on Wayland.
 packages+=(seatd sway foot udev qt6-wayland)
 # GNOME's layout switch followed through GSettings, tested against a real dconf on a session bus.

@@ -70,7 +70,9 @@ std::string CaptionOf(const std::string& caption, const Chrome& chrome) {
 
 std::string StateMark(const Chrome& chrome) {
     std::string mark = chrome.asleep ? kAsleepMark : "";
-    if (chrome.paused) mark += std::string(mark.empty() ? "" : ", ") + kHandsOffNotice;
+    if (chrome.paused)
+        mark += std::string(mark.empty() ? "" : ", ") +
+                (chrome.pausedWhy.empty() ? kHandsOffNotice : chrome.pausedWhy);
     return mark;
 }
 

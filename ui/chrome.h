@@ -17,6 +17,7 @@ struct Chrome {
     bool failed = false;       // the last result stands as failed
     bool asleep = false;
     bool paused = false;     // another program holds the keyboard: nothing is expanded, played or recorded
+    std::string pausedWhy;   // why it is paused, when not for another program's grab (the session locked)
     bool fullSpeed = false;  // DELAY below 0: the program's keys go with no pause between them
     std::string definitionName;        // menu name of the current definition entry ("CPP")
     std::string definitionFile;        // its file ("cpp.kdf")
@@ -31,6 +32,9 @@ struct Chrome {
 inline constexpr const char* kAsleepMark = "asleep";
 // What the chrome says while another program holds the keyboard and the program keeps its hands off.
 inline constexpr const char* kHandsOffNotice = "paused: another program holds the keyboard";
+// The same while the user's session is locked, or while another session is in front (another console).
+inline constexpr const char* kSessionLockedNotice = "paused: the session is locked";
+inline constexpr const char* kSessionInactiveNotice = "paused: the session is not the one in front";
 
 // The caption's mark of the program's state: "asleep", the hands-off notice, or both, or empty.
 std::string StateMark(const Chrome& chrome);

@@ -78,10 +78,10 @@ void SimDesktop::CallNextHook(HookHandle after, int code, std::uint32_t vk, std:
     if (it != hooks_.end() && it + 1 != hooks_.end()) (it + 1)->proc(code, vk, keyData);
 }
 
-void SimDesktop::SetKeyboardHeld(bool held) {
+void SimDesktop::SetKeyboardHeld(bool held, std::uint32_t why) {
     if (held == keyboardHeld_) return;
     keyboardHeld_ = held;
-    for (const auto& [window, handler] : windows_) Post(window, msg::kHandsOff, held ? 1 : 0, 0);
+    for (const auto& [window, handler] : windows_) Post(window, msg::kHandsOff, held ? why : 0, 0);
 }
 
 void SimDesktop::Take(const Transition& t) {

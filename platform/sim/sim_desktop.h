@@ -17,6 +17,7 @@
 #include "services/desktop_ui.h"
 #include "services/keyboard.h"
 #include "services/messages.h"
+#include "services/types.h"
 
 namespace zo::sim {
 
@@ -50,8 +51,9 @@ class SimDesktop : public KeyboardHooks,
     // input queue one at a time whenever the program waits, so the program sees each before the next.
     void QueueUserAction(const std::vector<std::pair<std::uint8_t, bool>>& transitions);
     // Another program takes (true) or gives back (false) the keyboard, as a screen locker does: while it
-    // holds it, every key goes to it (no hook, no editor) and the program's windows are told.
-    void SetKeyboardHeld(bool held);
+    // holds it, every key goes to it (no hook, no editor) and the program's windows are told why (a grab,
+    // or the session locked: msg::kHandsOff*).
+    void SetKeyboardHeld(bool held, std::uint32_t why = msg::kHandsOffHeld);
     // Key presses the holder took, the user's and the program's.
     std::size_t KeysToHolder() const { return keysToHolder_; }
     bool UserActionPending() const { return !hands_.empty(); }

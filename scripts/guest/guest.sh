@@ -4,6 +4,8 @@
 #   guest.sh prepare CACHE                 the uncompressed kernel and the initramfs, made once into CACHE
 #   guest.sh run CACHE WORK SECONDS CMD... CMD runs as root in the guest, in WORK (shared at the same path), bounded;
 #                                          its output lands in WORK/output, the guest's console in WORK/console
+#   guest.sh run --session CACHE WORK SECONDS CMD...
+#                                          the same under systemd, CMD in a login session of logind on seat0
 # Exit status: the command's, 124 when the guest ran out of time, 77 when no guest can start here (the
 # reason on standard error).
 set -euo pipefail
@@ -77,6 +79,15 @@ echo "zo-guest: shares mounted"
 /bin/busybox mkdir -p /newroot/dev/pts /newroot/dev/shm
 /bin/busybox mount -t devpts devpts /newroot/dev/pts
 /bin/busybox mount -t tmpfs tmpfs /newroot/dev/shm
+if [ "$zo_init" = systemd ]; then
+  # systemd as init, for logind: what it writes goes to memory, the units of the run come from the share.
+  for d in var/lib/systemd var/log var/cache; do /bin/busybox mount -t tmpfs tmpfs /newroot/$d 2>/dev/null; done
+  /bin/busybox mkdir -p /newroot/run/systemd/system
+  /bin/busybox cp "/newroot$zo_work/.guest-units/"* /newroot/run/systemd/system/
+  # The host's root says "docker" (/.dockerenv): an empty container= tells systemd it boots a machine.
+  export container=
+  exec /bin/busybox switch_root /newroot /lib/systemd/systemd
+fi
 exec /bin/busybox switch_root /newroot /bin/bash "$zo_work/.guest-init"
 INIT
   chmod +x "$root/init"
@@ -128,12 +139,62 @@ stop_qemu() {
   kill -KILL "$qemu_pid" 2>/dev/null || true
 }
 
+# The units of a run under systemd: CMD runs as root in a login session of logind on seat0 (tty1, through
+# PAM's login stack and pam_systemd), with the system bus and logind beside it.
+session_units() {
+  local work=$1 units=$1/.guest-units
+  rm -rf "$units"
+  mkdir -p "$units"
+  cat >"$units/zo-guest.target" <<UNIT
+[Unit]
+Description=ZO Keys guest run
+Requires=zo-guest.service
+UNIT
+  cat >"$units/zo-guest.service" <<UNIT
+[Unit]
+Requires=dbus.socket systemd-logind.service
+After=dbus.socket systemd-logind.service systemd-user-sessions.service
+[Service]
+Type=simple
+ExecStart=/bin/bash $work/.guest-init
+PAMName=login
+TTYPath=/dev/tty1
+StandardInput=tty-force
+StandardOutput=journal+console
+User=root
+UNIT
+}
+
 run() {
+  local init=bash
+  if [ "$1" = --session ]; then
+    init=systemd
+    shift
+  fi
   local cache=$1 work=$2 seconds=$3
   shift 3
   local version
   version=$(prepare "$cache")
   work=$(cd "$work" && pwd)
+  local append="console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work"
+  if [ "$init" = systemd ]; then
+    session_units "$work"
+    # Under emulation every unit costs: the host's own services, and the session's user manager, stay off.
+    append+=" zo_init=systemd systemd.unit=zo-guest.target systemd.show_status=0 systemd.log_level=warning"
+    local unit
+    for unit in user@0.service apparmor.service systemd-timesyncd.service e2scrub_reap.service \
+      systemd-journal-flush.service systemd-pstore.service systemd-random-seed.service \
+      systemd-udevd.service systemd-udev-trigger.service systemd-udevd-control.socket systemd-udevd-kernel.socket \
+      systemd-udev-settle.service systemd-binfmt.service systemd-sysctl.service systemd-modules-load.service \
+      kmod-static-nodes.service systemd-remount-fs.service systemd-update-utmp.service systemd-sysusers.service \
+      systemd-hwdb-update.service systemd-machine-id-commit.service systemd-firstboot.service \
+      systemd-journal-catalog-update.service systemd-update-done.service ldconfig.service keyboard-setup.service \
+      console-setup.service sys-kernel-debug.mount sys-kernel-tracing.mount sys-kernel-config.mount \
+      sys-fs-fuse-connections.mount dev-hugepages.mount dev-mqueue.mount proc-sys-fs-binfmt_misc.automount \
+      systemd-tmpfiles-clean.timer systemd-ask-password-console.path systemd-ask-password-wall.path; do
+      append+=" systemd.mask=$unit"
+    done
+  fi
   cat >"$work/.guest-init" <<GINIT
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
 share=$work
@@ -152,6 +213,8 @@ GINIT
   local boot_bound=$((seconds / 3))
   [ "$boot_bound" -lt 30 ] && boot_bound=30
   [ "$boot_bound" -gt 90 ] && boot_bound=90
+  # systemd brings up the bus, logind and a login session first: under emulation that takes a minute.
+  [ "$init" = systemd ] && boot_bound=$((seconds * 2 / 3))
   local deadline=$((SECONDS + seconds)) attempt=1
   trap stop_qemu EXIT
   while :; do
@@ -160,7 +223,7 @@ GINIT
     qemu-system-x86_64 -accel tcg,thread=multi -cpu max -smp 2 -m 1G \
       -nodefaults -no-user-config -display none -serial stdio -no-reboot \
       -kernel "$cache/vmlinux-$version" -initrd "$cache/$(initrd_name "$version")" \
-      -append "console=ttyS0 quiet panic=-1 rdinit=/init zo_work=$work" \
+      -append "$append" \
       -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
       -virtfs "local,path=$work,mount_tag=work,security_model=none,multidevs=remap" \
       </dev/null >"$work/console" 2>&1 &
