@@ -213,9 +213,9 @@ zo_in_front() { [ "$(probe foreground | head -1)" = "$(probe caption)" ]; }
 # the foreground window (a busy machine may take a moment after the click), and the menu is open.
 open_zo_menu() {
     click_foot "$zo_window"
-    wait_until 10 zo_in_front
+    wait_until 10 zo_in_front || note "the frame is not in front after a click on it: $(probe foreground | tr '\n' '|')"
     with_held alt z
-    wait_until 10 menu_open
+    wait_until 10 menu_open || note "no menu is shown after Alt+Z: $(probe foreground | tr '\n' '|')"
 }
 
 # The program ended by itself (after ZO > Close), within a bounded wait.
