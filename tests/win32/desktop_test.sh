@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # desktop_test.sh SCENARIO: ZO_KEYS.EXE under Wine with Wine's notepad, typed into by xdotool as a user
-# types. Scenarios: typing-us, typing-de, typing-de-utf8, fast-typing, macros, dialogs, hands, hotkeys, pause. Prints one line per check and a closing
+# types. Scenarios: typing-us, typing-de, typing-de-utf8, typing-fr-utf8, fast-typing, macros, dialogs, hands, hotkeys, pause. Prints one line per check and a closing
 # "N passed, N failed"; exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_session.sh
@@ -160,10 +160,12 @@ typing_de() {
         wait_until 15 notepad_is "a@b{µ€„“”–…—ü("
 }
 
-# The same keyboard with Wine under a UTF-8 locale, as most users run it: Wine then gives the umlaut keys
-# no virtual key, and its key scans find no character beyond ASCII.
-typing_de_utf8() {
-    start_desktop de
+# The third level with Wine under a UTF-8 locale, as most users run it: Wine then gives the umlaut keys of
+# de no virtual key, its key scans find no character beyond ASCII, and the third-level key's virtual key
+# depends on the layout (on fr, de's is the key of "!").
+# third_level_utf8 LAYOUT EXPECTED "KEYS WITH ALTGR" KEY-WITH-ALTGR-AND-SHIFT TYPED-AFTER
+third_level_utf8() {
+    start_desktop "$1"
     make_program_folder
     write_definitions "qz=Zürich"
     export LANG=C.UTF-8
@@ -174,16 +176,17 @@ typing_de_utf8() {
     xdotool key shift+F11
     check "Shift+F11 records (ST111)" wait_until 5 strip_has ST111
     xdotool type --delay 60 "a"
-    with_held ISO_Level3_Shift q m e v minus
+    # shellcheck disable=SC2086 # the keys, one word each
+    with_held ISO_Level3_Shift $3
     xdotool keydown ISO_Level3_Shift
-    with_held shift period
+    with_held shift "$4"
     xdotool keyup ISO_Level3_Shift
-    LANG=C.UTF-8 xdotool type --delay 60 "ü("
+    LANG=C.UTF-8 xdotool type --delay 60 "$5"
     xdotool key shift+F11
     wait_until 5 strip_has ST101
     clear_notepad
     xdotool key F11
-    check "a recording of AltGr characters and an umlaut replays exactly" wait_until 15 notepad_is "a@µ€„–÷ü("
+    check "a recording of AltGr characters on $1 replays exactly" wait_until 15 notepad_is "$2"
 }
 
 macros() {
@@ -416,7 +419,8 @@ pause_box() {
 case "$scenario" in
     typing-us) typing_us ;;
     typing-de) typing_de ;;
-    typing-de-utf8) typing_de_utf8 ;;
+    typing-de-utf8) third_level_utf8 de "a@µ€„–÷ü(" "q m e v minus" period "ü(" ;;
+    typing-fr-utf8) third_level_utf8 fr "a€„“”>!ù" "e v b n" x "!ù" ;;
     fast-typing) fast_typing ;;
     macros) macros ;;
     dialogs) dialogs ;;
