@@ -256,6 +256,27 @@ TEST_F(TerminalDialogClick, ComboOpensItsListWhereAClickChoosesOrCloses) {
     EXPECT_EQ(Control(13).Selected(), 2);
 }
 
+// An open combo list's cursor walks with the arrows, Home and End, and stops at the list's ends; Enter
+// takes the item under it, Escape closes the list and keeps the choice.
+TEST_F(TerminalDialogClick, AnOpenComboListIsWalkedWithTheCursorKeys) {
+    const auto press = [this](KeyCode code) {
+        TermKey key;
+        key.code = code;
+        bool rejected = false;
+        view_.HandleKey(key, rejected);
+    };
+    ASSERT_TRUE(ClickOn(U"alpha"));
+    for (KeyCode code : {KeyCode::Up, KeyCode::End, KeyCode::Down, KeyCode::Up}) press(code);
+    press(KeyCode::Enter);
+    EXPECT_EQ(Control(13).Selected(), 1) << "beta: one up from the last";
+    EXPECT_LT(Find(Drawn(), U"gamma").x, 0) << "Enter closes the list";
+    ASSERT_TRUE(ClickOn(U"beta"));
+    press(KeyCode::Home);
+    press(KeyCode::Escape);
+    EXPECT_EQ(Control(13).Selected(), 1);
+    EXPECT_LT(Find(Drawn(), U"gamma").x, 0);
+}
+
 TEST_F(TerminalDialogClick, ButtonsArePressedAndOtherCellsDoNothing) {
     EXPECT_TRUE(ClickOn(U"[ Cancel ]", 3));
     EXPECT_TRUE(ClickOn(U"[ OK ]"));

@@ -280,19 +280,8 @@ bool DialogView::DropDownKey(ui::Control& control, const TermKey& key) {
         dropped_ = false;
         return true;
     }
+    if (MoveListCursor(key.code, count, dropIndex_)) return true;
     switch (key.code) {
-        case KeyCode::Up:
-            dropIndex_ = std::max(0, dropIndex_ - 1);
-            return true;
-        case KeyCode::Down:
-            dropIndex_ = std::min(count - 1, dropIndex_ + 1);
-            return true;
-        case KeyCode::Home:
-            dropIndex_ = 0;
-            return true;
-        case KeyCode::End:
-            dropIndex_ = count - 1;
-            return true;
         case KeyCode::Escape:
             dropped_ = false;
             return true;

@@ -76,19 +76,8 @@ void FileDialogView::ChooseType(int index) {
 
 bool FileDialogView::TypeListKey(const TermKey& key) {
     const int count = static_cast<int>(request_.Filters().size());
+    if (MoveListCursor(key.code, count, typeIndex_)) return true;
     switch (key.code) {
-        case KeyCode::Up:
-            typeIndex_ = std::max(0, typeIndex_ - 1);
-            return true;
-        case KeyCode::Down:
-            typeIndex_ = std::min(count - 1, typeIndex_ + 1);
-            return true;
-        case KeyCode::Home:
-            typeIndex_ = 0;
-            return true;
-        case KeyCode::End:
-            typeIndex_ = count - 1;
-            return true;
         case KeyCode::Escape:
             typeDropped_ = false;
             return true;
