@@ -9,7 +9,7 @@ packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin util-linux xvfb xt
 # rendered from the drawing (rsvg-convert), and its checks: hardening-check (devscripts) and appstreamcli.
 packages+=(debhelper pkgconf librsvg2-bin devscripts appstream)
 # The X11 desktop and its tests.
-packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev xkb-data xterm x11-xkb-utils vim)
+packages+=(libx11-dev libx11-xcb-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev xkb-data xterm x11-xkb-utils vim)
 # The X11 benchmark's reference typist beside xdotool: xte.
 packages+=(xautomation)
 # The Qt front end and its tests: Qt 6 Widgets, fonts of the old dialogs' metrics, a tray host.
