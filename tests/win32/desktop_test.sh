@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # desktop_test.sh SCENARIO: ZO_KEYS.EXE under Wine with Wine's notepad, typed into by xdotool as a user
-# types. Scenarios: typing-us, typing-de, fast-typing, macros, dialogs, hands, hotkeys, pause. Prints one line per check and a closing
+# types. Scenarios: typing-us, typing-de, typing-de-utf8, typing-fr-utf8, fast-typing, macros, dialogs, hands, hotkeys, pause. Prints one line per check and a closing
 # "N passed, N failed"; exit 0 when all passed, 77 when Wine or Xvfb cannot run here.
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_session.sh
@@ -145,14 +145,48 @@ typing_de() {
     xdotool type --delay 60 "a"
     with_held ISO_Level3_Shift q
     xdotool type --delay 60 "b"
-    with_held ISO_Level3_Shift 7 m e
+    with_held ISO_Level3_Shift 7 m e v b n minus period
+    xdotool keydown ISO_Level3_Shift
+    with_held shift minus
+    xdotool keyup ISO_Level3_Shift
     LANG=C.UTF-8 xdotool type --delay 60 "ü("
     xdotool key shift+F11
     wait_until 5 strip_has ST101
     clear_notepad
     xdotool key F11
-    # The euro sign is beyond Wine's key scans: it replays as the character itself.
-    check "a recording of AltGr characters, €, an umlaut and ( replays exactly" wait_until 15 notepad_is "a@b{µ€ü("
+    # The characters beyond Latin-1 (€ „ “ ” – … —) are beyond Wine's key scans: they replay as
+    # the characters themselves.
+    check "a recording of AltGr characters, those beyond Latin-1, an umlaut and ( replays exactly" \
+        wait_until 15 notepad_is "a@b{µ€„“”–…—ü("
+}
+
+# The third level with Wine under a UTF-8 locale, as most users run it: Wine then gives the umlaut keys of
+# de no virtual key, its key scans find no character beyond ASCII, and the third-level key's virtual key
+# depends on the layout (on fr, de's is the key of "!").
+# third_level_utf8 LAYOUT EXPECTED "KEYS WITH ALTGR" KEY-WITH-ALTGR-AND-SHIFT TYPED-AFTER
+third_level_utf8() {
+    start_desktop "$1"
+    make_program_folder
+    write_definitions "qz=Zürich"
+    export LANG=C.UTF-8
+    check "notepad starts" start_notepad
+    check "ZO_KEYS.EXE starts" start_zo_keys
+    unset LANG
+    click_notepad
+    xdotool key shift+F11
+    check "Shift+F11 records (ST111)" wait_until 5 strip_has ST111
+    xdotool type --delay 60 "a"
+    # shellcheck disable=SC2086 # the keys, one word each
+    with_held ISO_Level3_Shift $3
+    xdotool keydown ISO_Level3_Shift
+    with_held shift "$4"
+    xdotool keyup ISO_Level3_Shift
+    LANG=C.UTF-8 xdotool type --delay 60 "$5"
+    xdotool key shift+F11
+    wait_until 5 strip_has ST101
+    clear_notepad
+    xdotool key F11
+    check "a recording of AltGr characters on $1 replays exactly" wait_until 15 notepad_is "$2"
 }
 
 macros() {
@@ -385,6 +419,8 @@ pause_box() {
 case "$scenario" in
     typing-us) typing_us ;;
     typing-de) typing_de ;;
+    typing-de-utf8) third_level_utf8 de "a@µ€„–÷ü(" "q m e v minus" period "ü(" ;;
+    typing-fr-utf8) third_level_utf8 fr "a€„“”>!ù" "e v b n" x "!ù" ;;
     fast-typing) fast_typing ;;
     macros) macros ;;
     dialogs) dialogs ;;

@@ -37,7 +37,7 @@ if(TARGET zo_scenario_file)
     ENVIRONMENT "ZO_WIN_BIN=${ZO_WIN_BIN};ZO_PREFIX=${ZO_WIN_PREFIX};ZO_WORK=${CMAKE_BINARY_DIR}/win32/scenario_files")
 endif()
 
-foreach(scenario IN ITEMS typing-us typing-de fast-typing macros dialogs hands hotkeys pause)
+foreach(scenario IN ITEMS typing-us typing-de typing-de-utf8 typing-fr-utf8 fast-typing macros dialogs hands hotkeys pause)
   string(REPLACE "-" "_" work ${scenario})
   set(name "Win32.Desktop.${scenario}")
   add_test(NAME ${name} COMMAND ${ZO_WIN_SCRIPTS}/desktop_test.sh ${scenario})

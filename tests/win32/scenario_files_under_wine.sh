@@ -9,8 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_session.sh"
 runner=${1:?usage: scenario_files_under_wine.sh RUNNER SCENARIOS} scenarios=${2:?}
 start_desktop us
-export ZO_WIN_BIN TMPDIR="$ZO_WORK/runs"
-mkdir -p "$TMPDIR"
+export ZO_WIN_BIN
+mkdir -p "$ZO_WORK/runs"
+# The runner makes its folders under its TMPDIR; Wine's programs keep the session's (zo_sim_under_wine.sh).
+run_scenario() { TMPDIR="$ZO_WORK/runs" "$runner" "$here/zo_sim_under_wine.sh" "$1"; }
 left_out=0
 while IFS= read -r -d '' file; do
     name=${file#"$scenarios"/}
@@ -18,7 +20,7 @@ while IFS= read -r -d '' file; do
         left_out=$((left_out + 1))
         continue
     fi
-    check "$name" "$runner" "$here/zo_sim_under_wine.sh" "$file"
+    check "$name" run_scenario "$file"
 done < <(find "$scenarios" -name '*.zo' -print0 | sort -z)
 echo "$left_out left out (POSIX file modes and path spellings)"
 finish

@@ -82,7 +82,16 @@ teardown() {
     for pid in $(prefix_pids); do kill -9 "$pid" 2>/dev/null; done
 }
 
+# The server this test started runs, and the prefix names its folder (Debian's Wine keeps that folder
+# under the server's TMPDIR: Wine's programs must run with the same TMPDIR to find it).
+server_is_ours() {
+    local pid=${named_pids[wineserver]:-} folder
+    [ -n "$pid" ] && folder=$(readlink "/proc/$pid/cwd") || return 1
+    [[ $folder == */"$(cat "$ZO_PREFIX/wineserver" 2>/dev/null)"/server-* ]]
+}
+
 finish() {
+    check "the Wine server the test started is still the prefix's server" server_is_ours
     echo "$passed passed, $failed failed"
     ((failed == 0 && passed > 0))
 }
@@ -120,7 +129,10 @@ start_desktop() {
     trap teardown EXIT
     # A timeout's signal ends the test through its EXIT trap, so that nothing it started is left behind.
     trap 'exit 143' TERM INT HUP
+    # The server of the last test that used the prefix is gone before ours starts: while it runs, ours would
+    # give way to it (the lock is its) and this test would lose its server when that one ends.
     WINEPREFIX="$ZO_PREFIX" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$ZO_PREFIX" timeout 30 wineserver -w 2>/dev/null || true
     local fifo="$ZO_WORK/displayfd"
     rm -f "$fifo"
     mkfifo "$fifo"
@@ -132,7 +144,17 @@ start_desktop() {
     setxkbmap "$1" || skip "setxkbmap cannot set the $1 layout"
     xset r off 2>/dev/null || true
     start openbox openbox
+    # The server works in the prefix's folder, so that folder is there before it starts (a server started
+    # without it ends at once, and a new prefix was then made by a server of Wine's own, which ends as soon
+    # as its last program does, and all of Wine's own processes with it). No program of the test starts
+    # before the server is up, or it starts one of its own.
+    mkdir -p "$ZO_PREFIX"
+    export ZO_WINE_TMPDIR="${TMPDIR-}"
     start wineserver wineserver -f -p 300
+    if ! wait_until 20 server_is_ours; then
+        echo "FAIL the Wine server did not start (see $ZO_WORK/wineserver.log)"
+        exit 1
+    fi
     if [ ! -d "$ZO_PREFIX/drive_c" ]; then
         note "making the Wine prefix $ZO_PREFIX"
         timeout 180 wineboot -i >>"$ZO_WORK/wineboot.log" 2>&1 || skip "wineboot cannot make a prefix here"
@@ -191,9 +213,9 @@ zo_in_front() { [ "$(probe foreground | head -1)" = "$(probe caption)" ]; }
 # the foreground window (a busy machine may take a moment after the click), and the menu is open.
 open_zo_menu() {
     click_foot "$zo_window"
-    wait_until 10 zo_in_front
+    wait_until 10 zo_in_front || note "the frame is not in front after a click on it: $(probe foreground | tr '\n' '|')"
     with_held alt z
-    wait_until 10 menu_open
+    wait_until 10 menu_open || note "no menu is shown after Alt+Z: $(probe foreground | tr '\n' '|')"
 }
 
 # The program ended by itself (after ZO > Close), within a bounded wait.
