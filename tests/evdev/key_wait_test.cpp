@@ -25,6 +25,9 @@ class Keyboards {
     void Key(int device, std::uint16_t code, int value) {
         if (!wait.Waits({device, code, value})) GoOn({device, code, value});
     }
+    void Click(int device = 2) {
+        if (!wait.ButtonWaits(device)) GoOn({device, KeyWait::kButton, 1});
+    }
     void Answer(std::uint32_t count) {
         wait.Answer(count);
         Drain();
@@ -49,6 +52,7 @@ class Keyboards {
     static std::string Name(std::uint16_t code) {
         if (code == KEY_SPACE) return "sp";
         if (code == KEY_LEFTSHIFT) return "sh";
+        if (code == KeyWait::kButton) return "click";
         for (char c : std::string("qwertyuiopasdfghjklzxcvbnm")) {
             if (Code(c) == code) return std::string(1, c);
         }
@@ -80,6 +84,20 @@ TEST(KeyWait, KeysAfterTheSpaceWaitForTheAnswerAndASpaceAmongThemWaitsAgain) {
     EXPECT_FALSE(k.wait.Closed());
     k.Type("y");
     EXPECT_EQ(k.Went(), "y+ y-");
+}
+
+// A click ends the word: it reaches the program behind the keys typed before it, not ahead of them.
+TEST(KeyWait, AClickWaitsBehindTheKeysTypedBeforeIt) {
+    Keyboards k;
+    k.Click();
+    EXPECT_EQ(k.Went(), "click+");
+    k.Type("a qwa");
+    EXPECT_EQ(k.Went(), "a+ a- sp+ sp-!");
+    k.Click();
+    k.Type("zy");
+    EXPECT_EQ(k.Went(), "");
+    k.Answer(1);
+    EXPECT_EQ(k.Went(), "q+ q- w+ w- a+ a- click+ z+ z- y+ y-");
 }
 
 TEST(KeyWait, ReleasesOfKeysGivenOnGoAtOnceRolloverIncluded) {
