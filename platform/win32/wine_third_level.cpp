@@ -98,15 +98,29 @@ bool IsTheKeyboard(std::span<const KeyLevels> keys, HKL layout) {
     return compared * 4 >= keys.size() * 3;
 }
 
+// The key of the table that types what the system gives for the event's key on its first two levels.
+const KeyLevels* KeyTyping(std::span<const KeyLevels> keys, UINT vk, std::uint32_t scanCode, HKL layout) {
+    const wchar_t plain = SystemCharacter(vk, static_cast<std::uint8_t>(scanCode), false, layout);
+    const wchar_t shifted = SystemCharacter(vk, static_cast<std::uint8_t>(scanCode), true, layout);
+    if (plain == 0 && shifted == 0) return nullptr;
+    for (const KeyLevels& key : keys) {
+        if (key.levels[0] == plain && key.levels[1] == shifted) return &key;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-std::optional<wchar_t> XThirdLevelCharacter(std::uint32_t scanCode, bool shift, HKL layout) {
+std::optional<wchar_t> XThirdLevelCharacter(UINT vk, std::uint32_t scanCode, bool shift, HKL layout) {
     for (const std::span<const KeyLevels> keys : kLayouts) {
         if (!IsTheKeyboard(keys, layout)) continue;
         for (const KeyLevels& key : keys) {
             if (key.scanCode == scanCode) return key.levels[shift ? 3 : 2];
         }
-        return wchar_t{0};
+        // A key whose X symbols Wine finds in none of its own layouts (the accented letters under a
+        // UTF-8 locale: é on fr, ü on de) gets a scan code Wine makes up: it is known by what it types.
+        const KeyLevels* key = KeyTyping(keys, vk, scanCode, layout);
+        return key != nullptr ? key->levels[shift ? 3 : 2] : wchar_t{0};
     }
     return std::nullopt;
 }

@@ -160,10 +160,12 @@ typing_de() {
         wait_until 15 notepad_is "a@b{µ€„“”–…—ü("
 }
 
-# The third level with Wine under a UTF-8 locale, as most users run it: Wine then gives the umlaut keys of
-# de no virtual key, its key scans find no character beyond ASCII, and the third-level key's virtual key
-# depends on the layout (on fr, de's is the key of "!").
-# third_level_utf8 LAYOUT EXPECTED "KEYS WITH ALTGR" KEY-WITH-ALTGR-AND-SHIFT TYPED-AFTER
+# The third level with Wine under a UTF-8 locale, as most users run it: Wine then gives the keys of the
+# accented letters (é on fr, ß and the umlauts on de) scan codes of its own, its key scans find no
+# character beyond ASCII, and the third-level key's virtual key depends on the layout (on fr, de's is
+# the key of "!"). A level with no symbol (AltGr+ù on fr) types nothing, and Wine drops the press of the
+# next character key too (a second AltGr+ù here): their releases come without a press.
+# third_level_utf8 LAYOUT EXPECTED TYPED-BEFORE "KEYS WITH ALTGR" "KEYS WITH ALTGR AND SHIFT" TYPED-AFTER
 third_level_utf8() {
     start_desktop "$1"
     make_program_folder
@@ -175,13 +177,14 @@ third_level_utf8() {
     click_notepad
     xdotool key shift+F11
     check "Shift+F11 records (ST111)" wait_until 5 strip_has ST111
-    xdotool type --delay 60 "a"
+    LANG=C.UTF-8 xdotool type --delay 60 "$3"
     # shellcheck disable=SC2086 # the keys, one word each
-    with_held ISO_Level3_Shift $3
+    with_held ISO_Level3_Shift $4
     xdotool keydown ISO_Level3_Shift
-    with_held shift "$4"
+    # shellcheck disable=SC2086 # the keys, one word each
+    with_held shift $5
     xdotool keyup ISO_Level3_Shift
-    LANG=C.UTF-8 xdotool type --delay 60 "$5"
+    LANG=C.UTF-8 xdotool type --delay 60 "$6"
     xdotool key shift+F11
     wait_until 5 strip_has ST101
     clear_notepad
@@ -419,8 +422,10 @@ pause_box() {
 case "$scenario" in
     typing-us) typing_us ;;
     typing-de) typing_de ;;
-    typing-de-utf8) third_level_utf8 de "a@µ€„–÷ü(" "q m e v minus" period "ü(" ;;
-    typing-fr-utf8) third_level_utf8 fr "a€„“”>!ù" "e v b n" x "!ù" ;;
+    typing-de-utf8) third_level_utf8 de "a@µ€„–\\÷¿ü(ß?" a "q m e v minus ssharp" "period ssharp" "ü(ß?" ;;
+    typing-fr-utf8)
+        third_level_utf8 fr "aù€„“”~@>°±!ùé2à" aù "e v b n eacute agrave ugrave ugrave" "x agrave ccedilla" "!ùé2à"
+        ;;
     fast-typing) fast_typing ;;
     macros) macros ;;
     dialogs) dialogs ;;

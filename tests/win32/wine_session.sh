@@ -210,10 +210,17 @@ menu_open() { probe menu; }
 zo_in_front() { [ "$(probe foreground | head -1)" = "$(probe caption)" ]; }
 
 # Opens the ZO menu with Alt+Z as a user does: a click on the frame, Alt+Z once Wine has made the frame
-# the foreground window (a busy machine may take a moment after the click), and the menu is open.
+# the foreground window (a busy machine may take a moment after the click), and the menu is open. On a
+# busy machine the window manager may take the focus to a window of its own just after activating the
+# frame, and the click then never reaches it (the frame gets no pointer event at all): the user clicks
+# again.
 open_zo_menu() {
     click_foot "$zo_window"
-    wait_until 10 zo_in_front || note "the frame is not in front after a click on it: $(probe foreground | tr '\n' '|')"
+    if ! wait_until 3 zo_in_front; then
+        note "the frame is not in front after a click on it: $(probe foreground | tr '\n' '|'); clicked again"
+        click_foot "$zo_window"
+        wait_until 10 zo_in_front || note "the frame is still not in front: $(probe foreground | tr '\n' '|')"
+    fi
     with_held alt z
     wait_until 10 menu_open || note "no menu is shown after Alt+Z: $(probe foreground | tr '\n' '|')"
 }
