@@ -163,8 +163,10 @@ start_desktop() {
 }
 
 start_notepad() {
+    notepad_window=  # a notepad that never came leaves the case's later checks failing, not the script
     start notepad "$WINE64" notepad
-    wait_until 30 x_window notepad.exe || return 1
+    # Wine's first window can take half a minute on two busy cores.
+    wait_until 60 x_window notepad.exe || return 1
     notepad_window=$(x_window notepad.exe)
     # Clear of the program's frame, which the system puts at the top left.
     xdotool windowmove --sync "$notepad_window" 420 300 2>/dev/null
