@@ -36,6 +36,7 @@ until setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSO
 done
 setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSOCK swaymsg -t get_tree >$folder/tree.json
 sleep 2
+setpriv --reuid=nobody --regid=nogroup --clear-groups env SWAYSOCK=$SWAYSOCK swaymsg -t get_inputs >$folder/inputs.json
 AFTER
 ZO_TYPIST_QT=wayland ZO_TYPIST_AFTER_START="sh /tmp/after.sh" "$typist" us "$folder" "$script" "$keys" \
   "$folder/result.txt"
